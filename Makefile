@@ -1,0 +1,44 @@
+# Front door of the build. `make play` and `make test` do all the set-up on a fresh machine.
+PRESET ?= release
+BIN := build/$(PRESET)/bin
+JOBS ?= $(shell nproc)
+
+.PHONY: deps configure build test play bench format clean
+
+# Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
+# prints the command to run and stops).
+deps:
+	@missing=$$(grep -vE '^\s*(#|$$)' deps/debian.txt | while read -r p; do \
+	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q 'install ok installed' || echo "$$p"; \
+	done | tr '\n' ' '); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "deps: installing $$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "deps: missing packages; run: sudo apt-get update && sudo apt-get install -y $$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+play: build
+	@echo "play: the window is not built yet; running the headless runner instead."
+	$(BIN)/moodgrid --headless --scene Sandbox --frames 600 --summary
+
+bench: build
+	$(BIN)/moodgrid_bench
+
+format:
+	clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+clean:
+	rm -rf build

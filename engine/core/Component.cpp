@@ -1,0 +1,50 @@
+#include "engine/core/Component.h"
+
+#include "engine/routines/Routine.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return object_->transform();
+}
+
+const std::string& Component::name() const {
+    return object_->name;
+}
+
+void Component::SetEnabled(bool enabled) {
+    World::Get().SetEnabled(*this, enabled);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return World::Get().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle routine) {
+    World::Get().routines().Stop(routine);
+}
+
+void Component::StopAllCoroutines() {
+    World::Get().routines().StopAll(*this);
+}
+
+void Component::Destroy(SceneObject& object) {
+    World::Get().Destroy(object);
+}
+void Component::Destroy(Component& component) {
+    World::Get().Destroy(component);
+}
+void Component::DestroyImmediate(SceneObject& object) {
+    World::Get().DestroyImmediate(object);
+}
+void Component::DestroyImmediate(Component& component) {
+    World::Get().DestroyImmediate(component);
+}
+
+}  // namespace engine

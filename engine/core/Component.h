@@ -1,0 +1,93 @@
+#pragma once
+// A behaviour attached to a scene object. The engine calls the lifecycle methods:
+//   Awake       once, when the object is first active in the hierarchy
+//   OnEnable    right after Awake, and at every later enable
+//   Start       once, at the start of the first frame in which it is enabled
+//   Update      every frame;  LateUpdate  after every frame's updates
+//   OnDisable   when the component or its object is disabled
+//   OnDestroy   once, when destroyed (only if it had its Awake)
+// The frame order and its rules are written down with World::Frame.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Routine;
+struct RoutineHandle;
+
+class Component : public Object {
+  public:
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Starts a routine on this component: its body runs at once up to its first wait.
+    // Refused, with an error, while the object is inactive.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle routine);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    // The default Update and LateUpdate take the component out of their pass, so that
+    // components without them cost nothing per frame.
+    virtual void Update() { wantsUpdate_ = false; }
+    virtual void LateUpdate() { wantsLateUpdate_ = false; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+    // Destruction (deferred to the end of the frame, or immediate) and finding.
+    static void Destroy(SceneObject& object);
+    static void Destroy(Component& component);
+    static void DestroyImmediate(SceneObject& object);
+    static void DestroyImmediate(Component& component);
+    template <typename T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <typename T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+  protected:
+    Component() = default;
+
+  private:
+    friend class World;
+    friend class SceneObject;
+
+    SceneObject* object_ = nullptr;
+    std::size_t worldIndex_ = 0;  // place in the world's creation-ordered list
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool destroyRequested_ = false;
+    bool wantsUpdate_ = true;
+    bool wantsLateUpdate_ = true;
+};
+
+}  // namespace engine
+
+#include "engine/core/Transform.h"

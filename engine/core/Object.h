@@ -1,0 +1,33 @@
+#pragma once
+// Base of everything a Ref<T> can point at: scene objects and components.
+// Each object owns a slot in a global table; a handle is the slot index plus the
+// slot's generation, so a handle to a destroyed object resolves to nothing.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct ObjectHandle {
+    std::uint32_t index = 0;  // 0 is "none"
+    std::uint32_t generation = 0;
+    friend bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
+};
+
+class Object {
+  public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectHandle handle() const { return handle_; }
+    // Readable type name for log lines ("GridObject", "com::bramvik::game::UImanager").
+    std::string TypeName() const;
+
+    static Object* Resolve(ObjectHandle handle);
+
+  private:
+    ObjectHandle handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("Layer {} of '{}' is outside 0 to 31; it stays {}", layer, name, layer_);
+        return;
+    }
+    layer_ = layer;
+}
+
+void SceneObject::SetActive(bool active) {
+    World::Get().SetActive(*this, active);
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& attached = *component;
+    World::Get().Attach(*this, std::move(component));
+    return attached;
+}
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#pragma once
+// A node of the scene: name, tag, layer, active flag, a transform and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class SceneObject final : public Object {
+  public:
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    int layer() const { return layer_; }
+    void SetLayer(int layer);  // 0 to 31
+
+    Transform& transform() const { return *transform_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activating runs Awake and OnEnable of the components that become active before it
+    // returns; deactivating runs OnDisable and stops their routines.
+    void SetActive(bool active);
+    bool CompareTag(std::string_view other) const { return tag == other; }
+    bool destroyRequested() const { return destroyRequested_; }
+
+    // Adds a component; on an active object its Awake and OnEnable run before this returns.
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+    Component& Attach(std::unique_ptr<Component> component);
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& component : components_)
+            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_)
+            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        return found;
+    }
+    // Depth first, this object included; inactive objects are passed over unless asked.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitTree(includeInactive, [&](const SceneObject& object) {
+            found = object.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        VisitTree(includeInactive, [&](const SceneObject& object) {
+            for (T* match : object.GetComponents<T>())
+                found.push_back(match);
+            return true;
+        });
+        return found;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  private:
+    friend class World;
+    explicit SceneObject(std::string objectName);
+
+    // Calls visit on this object and its descendants, depth first, until it returns false.
+    template <typename Visit>
+    bool VisitTree(bool includeInactive, Visit&& visit) const {
+        if (!includeInactive && !activeInHierarchy_) return true;
+        if (!visit(*this)) return false;
+        for (Transform* child : transform_->children())
+            if (!child->gameObject().VisitTree(includeInactive, visit)) return false;
+        return true;
+    }
+
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyRequested_ = false;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return object_->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return object_->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace engine
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+template <typename T>
+T* Component::FindObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    World::Get().VisitComponents(includeInactive, [&](Component& component) {
+        found = dynamic_cast<T*>(&component);
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <typename T>
+std::vector<T*> Component::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> found;
+    World::Get().VisitComponents(includeInactive, [&](Component& component) {
+        if (auto* match = dynamic_cast<T*>(&component)) found.push_back(match);
+        return true;
+    });
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// Position, rotation and scale of a scene object, and its place in the hierarchy.
+// Axes: x right, y up, z forward (left-handed, as the content is authored); Euler
+// angles are degrees, applied z, then x, then y.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform : public Component {
+  public:
+    glm::vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+    glm::quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+
+    glm::vec3 position() const;
+    void SetPosition(glm::vec3 position);
+    glm::quat rotation() const;
+    void SetRotation(glm::quat rotation);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+
+    void Translate(glm::vec3 offset, Space space = Space::Self);
+    // Turns the forward axis towards the point, keeping `up` as near to up as it can.
+    void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
+
+    Transform* parent() const { return parent_; }
+    // Moves under a new parent (none: a root of the object's scene). With
+    // worldPositionStays the world position, rotation and scale are kept; otherwise
+    // the local values are.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* Find(std::string_view childName) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    static glm::quat FromEulerDegrees(glm::vec3 degrees);
+    static glm::vec3 ToEulerDegrees(glm::quat rotation);
+
+  private:
+    friend class World;
+    std::vector<Transform*>& Siblings();
+
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine
+
+#include "engine/core/SceneObject.h"

@@ -1,0 +1,472 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+World::World() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", 0)) {}
+
+World::~World() = default;
+
+// One frame. Every pass walks a snapshot: what a callback adds during a pass joins from
+// the next frame, and what it destroys or deactivates is skipped.
+//
+//  1. the front end has written the frame's input, screen size and delta before this call;
+//  2. Start of every enabled component on an active object that has not started
+//     (creation order), so that no physics step sees a component before its set-up;
+//  3. zero or more fixed physics steps (50 a second of scaled time): collider poses,
+//     overlaps, then trigger enter / stay / leave in a fixed order;
+//  4. Update (creation order);
+//  5. routines whose wait is over resume (start order);
+//  6. tweens advance (creation order), firing their callbacks;
+//  7. LateUpdate (creation order);
+//  8. scene loads whose time has come complete; deferred destruction;
+//  9. the front end draws, after this call returns.
+void World::Frame(float unscaledDelta) {
+    Time::BeginFrame(unscaledDelta);
+    StartPass();
+    FixedSteps();
+    UpdatePass();
+    routines_.ResumeDue();
+    if (tweenStep) tweenStep();
+    LateUpdatePass();
+    if (sceneLoadStep) sceneLoadStep();
+    DestroyPending();
+}
+
+void World::StartPass() {
+    const std::size_t count = pendingStart_.size();
+    std::vector<ObjectHandle> waiting;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* component = static_cast<Component*>(Object::Resolve(pendingStart_[i]));
+        if (!component || component->started_ || component->destroyRequested_) continue;
+        if (!component->awoken_ || !component->isActiveAndEnabled()) {
+            waiting.push_back(pendingStart_[i]);
+            continue;
+        }
+        component->started_ = true;
+        SafeCall(component, "Start", [&] { component->Start(); });
+    }
+    // Components created during the pass start next frame.
+    waiting.insert(waiting.end(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(count),
+                   pendingStart_.end());
+    pendingStart_ = std::move(waiting);
+}
+
+void World::FixedSteps() {
+    fixedAccumulator_ += Time::deltaTime();
+    constexpr double kTolerance = 1e-6;
+    while (fixedAccumulator_ + kTolerance >= Time::fixedDeltaTime) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        if (!physicsStep) continue;
+        Time::BeginFixedStep();
+        physicsStep(Time::fixedDeltaTime);
+        Time::EndFixedStep();
+    }
+}
+
+void World::UpdatePass() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (!component || !component->wantsUpdate_ || !component->started_ ||
+            component->destroyRequested_ || !component->isActiveAndEnabled())
+            continue;
+        SafeCall(component, "Update", [&] { component->Update(); });
+    }
+}
+
+void World::LateUpdatePass() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (!component || !component->wantsLateUpdate_ || !component->started_ ||
+            component->destroyRequested_ || !component->isActiveAndEnabled())
+            continue;
+        SafeCall(component, "LateUpdate", [&] { component->LateUpdate(); });
+    }
+}
+
+void World::DestroyPending() {
+    // OnDestroy may destroy more; keep going until nothing is pending.
+    while (!pendingDestroy_.empty()) {
+        std::vector<ObjectHandle> pending;
+        pending.swap(pendingDestroy_);
+        for (ObjectHandle handle : pending) {
+            Object* object = Object::Resolve(handle);
+            if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
+                DestroyNow(*sceneObject);
+            else if (auto* component = dynamic_cast<Component*>(object))
+                DestroyNow(*component);
+        }
+    }
+    Compact();
+}
+
+// ---- objects ----
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    auto* object = new SceneObject(std::move(name));
+    Scene* scene = parent ? parent->gameObject().scene_ : active_;
+    if (!scene) scene = &CreateScene("Untitled");
+    object->scene_ = scene;
+    auto transform = std::make_unique<Transform>();
+    object->transform_ = transform.get();
+    if (parent) {
+        object->transform_->parent_ = parent;
+        parent->children_.push_back(object->transform_);
+    } else {
+        scene->roots_.push_back(object->transform_);
+    }
+    object->activeInHierarchy_ = !parent || parent->gameObject().activeInHierarchy_;
+    Attach(*object, std::move(transform));
+    return *object;
+}
+
+void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
+    Component& component = *owned;
+    component.object_ = &object;
+    component.worldIndex_ = components_.size();
+    object.components_.push_back(std::move(owned));
+    components_.push_back(&component);
+    pendingStart_.push_back(component.handle());
+    if (batchDepth_ == 0 && object.activeInHierarchy_) {
+        component.awoken_ = true;
+        SafeCall(&component, "Awake", [&] { component.Awake(); });
+        if (component.enabled_ && !component.enabledCalled_ && !component.destroyRequested_ &&
+            object.activeInHierarchy_) {
+            component.enabledCalled_ = true;
+            SafeCall(&component, "OnEnable", [&] { component.OnEnable(); });
+        }
+    }
+}
+
+void World::EndBatch(const std::vector<SceneObject*>& roots) {
+    assert(batchDepth_ > 0 && "EndBatch without BeginBatch");
+    if (--batchDepth_ > 0) return;
+    std::vector<ObjectHandle> handles;
+    for (SceneObject* root : roots)
+        handles.push_back(root->handle());
+    for (ObjectHandle handle : handles)
+        if (auto* root = static_cast<SceneObject*>(Object::Resolve(handle))) Awaken(*root);
+}
+
+// Runs Awake (once) and OnEnable over an object that is now active, then its children.
+// Each object is checked again when its turn comes: an earlier Awake may have switched
+// it off or destroyed it.
+void World::Awaken(SceneObject& object) {
+    if (!object.activeInHierarchy_ || object.destroyRequested_) return;
+    const ObjectHandle self = object.handle();
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* component = object.components_[i].get();
+        if (component->destroyRequested_) continue;
+        if (!component->awoken_) {
+            component->awoken_ = true;
+            SafeCall(component, "Awake", [&] { component->Awake(); });
+        }
+        if (!Object::Resolve(self) || !object.activeInHierarchy_) return;
+        if (component->enabled_ && !component->enabledCalled_ && !component->destroyRequested_) {
+            component->enabledCalled_ = true;
+            SafeCall(component, "OnEnable", [&] { component->OnEnable(); });
+        }
+        if (!Object::Resolve(self) || !object.activeInHierarchy_) return;
+    }
+    std::vector<ObjectHandle> children;
+    for (Transform* child : object.transform_->children_)
+        children.push_back(child->gameObject().handle());
+    for (ObjectHandle handle : children)
+        if (auto* child = static_cast<SceneObject*>(Object::Resolve(handle))) Awaken(*child);
+}
+
+// OnDisable and routine stop over an object that is no longer active, then its children.
+void World::Deactivate(SceneObject& object) {
+    for (auto& owned : object.components_) {
+        Component* component = owned.get();
+        routines_.StopAll(*component);
+        if (component->enabledCalled_) {
+            component->enabledCalled_ = false;
+            SafeCall(component, "OnDisable", [&] { component->OnDisable(); });
+        }
+    }
+    for (Transform* child : object.transform_->children_)
+        if (!child->gameObject().activeInHierarchy_) Deactivate(child->gameObject());
+}
+
+void World::RefreshActive(SceneObject& object) {
+    const Transform* parent = object.transform_->parent_;
+    object.activeInHierarchy_ =
+        object.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (Transform* child : object.transform_->children_)
+        RefreshActive(child->gameObject());
+}
+
+void World::SetActive(SceneObject& object, bool active) {
+    if (object.activeSelf_ == active) return;
+    const bool wasActive = object.activeInHierarchy_;
+    object.activeSelf_ = active;
+    RefreshActive(object);
+    if (batchDepth_ > 0 || wasActive == object.activeInHierarchy_) return;
+    if (object.activeInHierarchy_)
+        Awaken(object);
+    else
+        Deactivate(object);
+}
+
+void World::SetEnabled(Component& component, bool enabled) {
+    if (component.enabled_ == enabled) return;
+    component.enabled_ = enabled;
+    if (batchDepth_ > 0 || !component.object_->activeInHierarchy_ || !component.awoken_) return;
+    if (enabled && !component.enabledCalled_ && !component.destroyRequested_) {
+        component.enabledCalled_ = true;
+        SafeCall(&component, "OnEnable", [&] { component.OnEnable(); });
+    } else if (!enabled && component.enabledCalled_) {
+        component.enabledCalled_ = false;
+        SafeCall(&component, "OnDisable", [&] { component.OnDisable(); });
+    }
+}
+
+void World::Reparent(SceneObject& object, Transform* parent) {
+    Transform& transform = *object.transform_;
+    const bool wasActive = object.activeInHierarchy_;
+    auto& oldSiblings = RootList(object);
+    if (transform.parent_) {
+        auto& siblings = transform.parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &transform));
+    } else {
+        oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), &transform));
+    }
+    transform.parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(&transform);
+        // The object and its children move to the new parent's scene.
+        std::function<void(SceneObject&)> moveScene = [&](SceneObject& moved) {
+            moved.scene_ = parent->gameObject().scene_;
+            for (Transform* child : moved.transform_->children_)
+                moveScene(child->gameObject());
+        };
+        moveScene(object);
+    } else {
+        object.scene_->roots_.push_back(&transform);
+    }
+    RefreshActive(object);
+    if (batchDepth_ > 0 || wasActive == object.activeInHierarchy_) return;
+    if (object.activeInHierarchy_)
+        Awaken(object);
+    else
+        Deactivate(object);
+}
+
+std::vector<Transform*>& World::RootList(SceneObject& object) {
+    if (object.transform_->parent_) return object.transform_->parent_->children_;
+    return object.scene_->roots_;
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+    if (object.transform_->parent_) {
+        Log::Warning("DontDestroyOnLoad only works for root objects; '{}' has a parent",
+                     object.name);
+        return;
+    }
+    auto& roots = object.scene_->roots_;
+    roots.erase(std::find(roots.begin(), roots.end(), object.transform_));
+    std::function<void(SceneObject&)> moveScene = [&](SceneObject& moved) {
+        moved.scene_ = persistent_.get();
+        for (Transform* child : moved.transform_->children_)
+            moveScene(child->gameObject());
+    };
+    moveScene(object);
+    persistent_->roots_.push_back(object.transform_);
+}
+
+void World::Destroy(SceneObject& object) {
+    if (object.destroyRequested_) return;
+    std::function<void(SceneObject&)> mark = [&](SceneObject& marked) {
+        marked.destroyRequested_ = true;
+        for (auto& component : marked.components_)
+            component->destroyRequested_ = true;
+        for (Transform* child : marked.transform_->children_)
+            mark(child->gameObject());
+    };
+    mark(object);
+    pendingDestroy_.push_back(object.handle());
+}
+
+void World::Destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::Error("A Transform cannot be destroyed; destroy the object '{}' instead",
+                   component.name());
+        return;
+    }
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    pendingDestroy_.push_back(component.handle());
+}
+
+void World::DestroyImmediate(SceneObject& object) {
+    Destroy(object);
+    DestroyNow(object);
+}
+
+void World::DestroyImmediate(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        Destroy(component);  // logs the refusal
+        return;
+    }
+    component.destroyRequested_ = true;
+    DestroyNow(component);
+}
+
+void World::TearDown(Component& component) {
+    routines_.StopAll(component);
+    if (component.enabledCalled_) {
+        component.enabledCalled_ = false;
+        SafeCall(&component, "OnDisable", [&] { component.OnDisable(); });
+    }
+    if (component.awoken_) {
+        component.awoken_ = false;  // OnDestroy runs once
+        SafeCall(&component, "OnDestroy", [&] { component.OnDestroy(); });
+    }
+}
+
+void World::DestroyNow(Component& component) {
+    TearDown(component);
+    SceneObject& object = *component.object_;
+    components_[component.worldIndex_] = nullptr;
+    holes_++;
+    auto& owned = object.components_;
+    owned.erase(std::find_if(owned.begin(), owned.end(),
+                             [&](const auto& c) { return c.get() == &component; }));
+}
+
+void World::DestroyNow(SceneObject& object) {
+    const ObjectHandle self = object.handle();
+    // Callbacks first, over the whole subtree, while everything can still be read.
+    std::function<void(SceneObject&)> tearDown = [&](SceneObject& torn) {
+        for (std::size_t i = 0; i < torn.components_.size(); ++i)
+            TearDown(*torn.components_[i]);
+        for (std::size_t i = 0; i < torn.transform_->children_.size(); ++i)
+            tearDown(torn.transform_->children_[i]->gameObject());
+    };
+    tearDown(object);
+    if (!Object::Resolve(self)) return;  // destroyed from inside its own OnDestroy
+
+    auto& siblings = RootList(object);
+    siblings.erase(std::find(siblings.begin(), siblings.end(), object.transform_));
+    std::function<void(SceneObject*)> free = [&](SceneObject* freed) {
+        for (Transform* child : freed->transform_->children_)
+            free(&child->gameObject());
+        for (auto& component : freed->components_) {
+            components_[component->worldIndex_] = nullptr;
+            holes_++;
+        }
+        delete freed;
+    };
+    free(&object);
+}
+
+void World::Compact() {
+    if (holes_ == 0 || holes_ * 4 < components_.size()) return;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->worldIndex_ = i;
+    holes_ = 0;
+}
+
+// ---- scenes ----
+
+Scene& World::CreateScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), nextSceneHandle_++));
+    Scene& scene = *scenes_.back();
+    if (!active_) active_ = &scene;
+    return scene;
+}
+
+void World::UnloadScene(Scene& scene) {
+    tearingDown_++;
+    while (!scene.roots_.empty()) {
+        SceneObject& root = scene.roots_.front()->gameObject();
+        Destroy(root);
+        DestroyNow(root);
+    }
+    tearingDown_--;
+    if (&scene == persistent_.get()) return;
+    if (active_ == &scene) active_ = nullptr;
+    std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+    if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
+}
+
+Scene* World::FindScene(std::string_view name) const {
+    for (const auto& scene : scenes_)
+        if (scene->name() == name) return scene.get();
+    return nullptr;
+}
+
+void World::VisitComponents(bool includeInactive,
+                            const std::function<bool(Component&)>& visit) const {
+    std::function<bool(const SceneObject&)> walk = [&](const SceneObject& object) {
+        if (!includeInactive && !object.activeInHierarchy_) return true;
+        if (object.destroyRequested_) return true;
+        for (const auto& component : object.components_)
+            if (!component->destroyRequested_ && !visit(*component)) return false;
+        for (Transform* child : object.transform_->children_)
+            if (!walk(child->gameObject())) return false;
+        return true;
+    };
+    for (const auto& scene : scenes_)
+        for (Transform* root : scene->roots_)
+            if (!walk(root->gameObject())) return;
+    for (Transform* root : persistent_->roots_)
+        if (!walk(root->gameObject())) return;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    VisitComponents(false, [&](Component& component) {
+        if (dynamic_cast<Transform*>(&component) && component.gameObject().tag == tag)
+            found = &component.gameObject();
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    VisitComponents(false, [&](Component& component) {
+        if (dynamic_cast<Transform*>(&component) && component.gameObject().tag == tag)
+            found.push_back(&component.gameObject());
+        return true;
+    });
+    return found;
+}
+
+void World::Reset() {
+    while (!scenes_.empty())
+        UnloadScene(*scenes_.back());
+    UnloadScene(*persistent_);
+    DestroyPending();
+    routines_.Clear();
+    components_.clear();
+    holes_ = 0;
+    pendingStart_.clear();
+    pendingDestroy_.clear();
+    active_ = nullptr;
+    fixedAccumulator_ = 0;
+    batchDepth_ = 0;
+    Time::Reset();
+    Statics::ResetAll();
+}
+
+}  // namespace engine

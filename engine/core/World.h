@@ -1,0 +1,111 @@
+#pragma once
+// The world: every loaded scene, its objects and components, and the frame function
+// that drives them. One world per process, like the host engine a phone game runs in.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routines/RoutineRunner.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+class SceneObject;
+class Transform;
+
+class World {
+  public:
+    static World& Get();
+
+    // Runs one frame; see the order written down at its definition.
+    void Frame(float unscaledDelta);
+
+    // Where later systems plug into the frame. Each stays empty until its system
+    // installs itself; the frame skips an empty one.
+    std::function<void(float step)> physicsStep;  // one fixed physics step
+    std::function<void()> tweenStep;              // advance every tween
+    std::function<void()> sceneLoadStep;          // complete the scene loads that are due
+
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+    // Moves a root object to the persistent scene, which no load replaces.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    // Scenes in load order; the persistent scene is kept apart and is never active.
+    Scene& CreateScene(std::string name);
+    // Tears a scene down: OnDisable and OnDestroy of its objects, then it is gone.
+    void UnloadScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene& persistentScene() { return *persistent_; }
+    Scene* activeScene() const { return active_; }
+    void SetActiveScene(Scene& scene) { active_ = &scene; }
+    Scene* FindScene(std::string_view name) const;
+    bool tearingDown() const { return tearingDown_ > 0; }
+
+    // Components of the loaded scenes in scene load order, then hierarchy order (the
+    // persistent scene last), until visit returns false.
+    void VisitComponents(bool includeInactive, const std::function<bool(Component&)>& visit) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
+
+    // Objects made in a batch (a scene load, a copy) get no Awake or OnEnable until the
+    // batch ends; then those run over the given roots in hierarchy order.
+    void BeginBatch() { batchDepth_++; }
+    void EndBatch(const std::vector<SceneObject*>& roots);
+
+    RoutineRunner& routines() { return routines_; }
+    std::size_t componentCount() const { return components_.size() - holes_; }
+
+    // Destroys every scene (their OnDisable and OnDestroy run), then resets time and
+    // every registered static: a fresh run.
+    void Reset();
+
+    // Called by SceneObject, Transform and Component.
+    void Attach(SceneObject& object, std::unique_ptr<Component> component);
+    void SetActive(SceneObject& object, bool active);
+    void SetEnabled(Component& component, bool enabled);
+    void Reparent(SceneObject& object, Transform* parent);
+    std::vector<Transform*>& RootList(SceneObject& object);
+
+  private:
+    World();
+    ~World();
+
+    void StartPass();
+    void FixedSteps();
+    void UpdatePass();
+    void LateUpdatePass();
+    void DestroyPending();
+
+    void Awaken(SceneObject& object);
+    void Deactivate(SceneObject& object);
+    void RefreshActive(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component);
+    void TearDown(Component& component);
+    void Compact();
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* active_ = nullptr;
+    int nextSceneHandle_ = 1;
+
+    std::vector<Component*> components_;  // creation order; destroyed ones leave a hole
+    std::size_t holes_ = 0;
+    std::vector<ObjectHandle> pendingStart_;  // creation order
+    std::vector<ObjectHandle> pendingDestroy_;
+    RoutineRunner routines_;
+    double fixedAccumulator_ = 0;
+    int batchDepth_ = 0;
+    int tearingDown_ = 0;
+};
+
+}  // namespace engine
