@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -61,12 +62,17 @@ Object* Object::Resolve(ObjectHandle handle) {
 }
 
 std::string Object::TypeName() const {
-    const char* mangled = typeid(*this).name();
+    return ReadableName(typeid(*this));
+}
+
+std::string Object::ReadableName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    for (std::string_view noise : {"(anonymous namespace)::", "engine::"})
+        for (auto at = name.find(noise); at != std::string::npos; at = name.find(noise))
+            name.erase(at, noise.size());
     return name;
 }
 

@@ -4,6 +4,7 @@
 // slot's generation, so a handle to a destroyed object resolves to nothing.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -23,6 +24,8 @@ class Object {
     ObjectHandle handle() const { return handle_; }
     // Readable type name for log lines ("GridObject", "com::bramvik::game::UImanager").
     std::string TypeName() const;
+    // The same for any type: demangled, without the engine's own namespace.
+    static std::string ReadableName(const std::type_info& type);
 
     static Object* Resolve(ObjectHandle handle);
 

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-[[noreturn]] void ThrowMissingReference(const char* field, const char* typeName);
+[[noreturn]] void ThrowMissingReference(const char* field, const std::type_info& type);
 
 template <typename T>
 class Ref {
@@ -40,7 +40,7 @@ class Ref {
     // The object, or MissingReference when it is absent.
     T& Require() const {
         T* object = get();
-        if (!object) ThrowMissingReference(field_, typeid(T).name());
+        if (!object) ThrowMissingReference(field_, typeid(T));
         return *object;
     }
 
