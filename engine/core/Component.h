@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Collider;
 class SceneObject;
 class Transform;
 class Routine;
@@ -56,9 +57,16 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Trigger volumes on this object report the colliders that enter, stay in (every
+    // fixed step) and leave them. A collider that left because it was destroyed can
+    // still be read during its leave.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    bool destroyRequested() const { return destroyRequested_; }
 
     // Destruction (deferred to the end of the frame, or immediate) and finding.
     static void Destroy(SceneObject& object);
@@ -78,7 +86,11 @@ class Component : public Object {
     friend class SceneObject;
 
     SceneObject* object_ = nullptr;
-    std::size_t worldIndex_ = 0;  // place in the world's creation-ordered list
+    // Places in the world's creation-ordered lists: all components, those with an Update,
+    // those with a LateUpdate.
+    std::size_t worldIndex_ = 0;
+    std::size_t updateIndex_ = 0;
+    std::size_t lateUpdateIndex_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet

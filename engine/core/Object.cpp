@@ -47,6 +47,12 @@ Object::Object() {
 }
 
 Object::~Object() {
+    ReleaseHandle();
+}
+
+void Object::ReleaseHandle() {
+    if (released_) return;
+    released_ = true;
     SlotTable& table = Table();
     Slot& slot = table.slots[handle_.index];
     slot.object = nullptr;

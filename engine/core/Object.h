@@ -29,8 +29,15 @@ class Object {
 
     static Object* Resolve(ObjectHandle handle);
 
+  protected:
+    // From here on every handle to this object reads as absent, though it still exists
+    // (the world keeps destroyed objects readable until the next physics step).
+    void ReleaseHandle();
+
   private:
+    friend class World;
     ObjectHandle handle_;
+    bool released_ = false;
 };
 
 }  // namespace engine

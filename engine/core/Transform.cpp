@@ -37,7 +37,7 @@ glm::vec3 Transform::localEulerAngles() const {
     return ToEulerDegrees(localRotation_);
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    localRotation_ = FromEulerDegrees(degrees);
+    SetLocalRotation(FromEulerDegrees(degrees));
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -51,7 +51,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(glm::vec3 position) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::rotation() const {
@@ -59,8 +59,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(glm::quat rotation) {
-    localRotation_ =
-        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -106,10 +105,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+        SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                                parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : 0));
     }
+    Touch();
 }
 
 Transform& Transform::root() {

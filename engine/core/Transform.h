@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +18,22 @@ enum class Space { Self, World };
 class Transform : public Component {
   public:
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+    void SetLocalPosition(glm::vec3 position) {
+        localPosition_ = position;
+        Touch();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(glm::quat rotation) {
+        localRotation_ = glm::normalize(rotation);
+        Touch();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+    void SetLocalScale(glm::vec3 scale) {
+        localScale_ = scale;
+        Touch();
+    }
 
     glm::vec3 position() const;
     void SetPosition(glm::vec3 position);
@@ -62,18 +72,30 @@ class Transform : public Component {
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Grows whenever this transform or one of its ancestors moves, turns, scales or
+    // changes parent: systems that cache world poses compare it instead of matrices.
+    std::uint64_t worldStamp() const {
+        std::uint64_t stamp = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+            stamp = stamp > t->stamp_ ? stamp : t->stamp_;
+        return stamp;
+    }
+
     static glm::quat FromEulerDegrees(glm::vec3 degrees);
     static glm::vec3 ToEulerDegrees(glm::quat rotation);
 
   private:
     friend class World;
     std::vector<Transform*>& Siblings();
+    void Touch() { stamp_ = ++changes_; }
+    static inline std::uint64_t changes_ = 0;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t stamp_ = 0;
 };
 
 }  // namespace engine

@@ -17,7 +17,9 @@ World& World::Get() {
     return world;
 }
 
-World::World() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", 0)) {}
+World::World()
+    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", 0)),
+      templates_(std::make_unique<Scene>("Templates", -1)) {}
 
 World::~World() = default;
 
@@ -75,28 +77,32 @@ void World::FixedSteps() {
         Time::BeginFixedStep();
         physicsStep(Time::fixedDeltaTime);
         Time::EndFixedStep();
+        FreeGraveyard();
     }
 }
 
 void World::UpdatePass() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updates_.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (!component || !component->wantsUpdate_ || !component->started_ ||
-            component->destroyRequested_ || !component->isActiveAndEnabled())
+        Component* component = updates_.items[i];
+        if (!component || !component->started_ || component->destroyRequested_ ||
+            !component->isActiveAndEnabled())
             continue;
         SafeCall(component, "Update", [&] { component->Update(); });
+        if (!component->wantsUpdate_) updates_.Remove(*component, &Component::updateIndex_);
     }
 }
 
 void World::LateUpdatePass() {
-    const std::size_t count = components_.size();
+    const std::size_t count = lateUpdates_.items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (!component || !component->wantsLateUpdate_ || !component->started_ ||
-            component->destroyRequested_ || !component->isActiveAndEnabled())
+        Component* component = lateUpdates_.items[i];
+        if (!component || !component->started_ || component->destroyRequested_ ||
+            !component->isActiveAndEnabled())
             continue;
         SafeCall(component, "LateUpdate", [&] { component->LateUpdate(); });
+        if (!component->wantsLateUpdate_)
+            lateUpdates_.Remove(*component, &Component::lateUpdateIndex_);
     }
 }
 
@@ -113,14 +119,24 @@ void World::DestroyPending() {
                 DestroyNow(*component);
         }
     }
+    if (!physicsStep) FreeGraveyard();
     Compact();
+}
+
+void World::Bury(std::unique_ptr<Object> destroyed) {
+    destroyed->ReleaseHandle();
+    graveyard_.push_back(std::move(destroyed));
+}
+
+void World::FreeGraveyard() {
+    graveyard_.clear();
 }
 
 // ---- objects ----
 
-SceneObject& World::CreateObject(std::string name, Transform* parent) {
+SceneObject& World::CreateObject(std::string name, Transform* parent, Scene* inScene) {
     auto* object = new SceneObject(std::move(name));
-    Scene* scene = parent ? parent->gameObject().scene_ : active_;
+    Scene* scene = parent ? parent->gameObject().scene_ : inScene ? inScene : active_;
     if (!scene) scene = &CreateScene("Untitled");
     object->scene_ = scene;
     auto transform = std::make_unique<Transform>();
@@ -139,9 +155,15 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     Component& component = *owned;
     component.object_ = &object;
-    component.worldIndex_ = components_.size();
     object.components_.push_back(std::move(owned));
-    components_.push_back(&component);
+    components_.Add(component, &Component::worldIndex_);
+    if (dynamic_cast<Transform*>(&component)) {
+        component.wantsUpdate_ = false;  // transforms are data only
+        component.wantsLateUpdate_ = false;
+    } else {
+        updates_.Add(component, &Component::updateIndex_);
+        lateUpdates_.Add(component, &Component::lateUpdateIndex_);
+    }
     pendingStart_.push_back(component.handle());
     if (batchDepth_ == 0 && object.activeInHierarchy_) {
         component.awoken_ = true;
@@ -344,11 +366,13 @@ void World::TearDown(Component& component) {
 void World::DestroyNow(Component& component) {
     TearDown(component);
     SceneObject& object = *component.object_;
-    components_[component.worldIndex_] = nullptr;
-    holes_++;
+    Unlist(component);
     auto& owned = object.components_;
-    owned.erase(std::find_if(owned.begin(), owned.end(),
-                             [&](const auto& c) { return c.get() == &component; }));
+    auto found = std::find_if(owned.begin(), owned.end(),
+                              [&](const auto& c) { return c.get() == &component; });
+    std::unique_ptr<Component> removed = std::move(*found);
+    owned.erase(found);
+    Bury(std::move(removed));
 }
 
 void World::DestroyNow(SceneObject& object) {
@@ -365,24 +389,57 @@ void World::DestroyNow(SceneObject& object) {
 
     auto& siblings = RootList(object);
     siblings.erase(std::find(siblings.begin(), siblings.end(), object.transform_));
-    std::function<void(SceneObject*)> free = [&](SceneObject* freed) {
-        for (Transform* child : freed->transform_->children_)
-            free(&child->gameObject());
-        for (auto& component : freed->components_) {
-            components_[component->worldIndex_] = nullptr;
-            holes_++;
+    // Out of every list, absent to every Ref; the memory goes when the graveyard is freed.
+    std::function<void(SceneObject&)> release = [&](SceneObject& released) {
+        for (Transform* child : released.transform_->children_)
+            release(child->gameObject());
+        for (auto& component : released.components_) {
+            Unlist(*component);
+            component->ReleaseHandle();
         }
-        delete freed;
+        Bury(std::unique_ptr<Object>(&released));
     };
-    free(&object);
+    release(object);
+}
+
+void World::Unlist(Component& component) {
+    components_.Remove(component, &Component::worldIndex_);
+    if (component.wantsUpdate_) updates_.Remove(component, &Component::updateIndex_);
+    if (component.wantsLateUpdate_) lateUpdates_.Remove(component, &Component::lateUpdateIndex_);
+    component.wantsUpdate_ = false;
+    component.wantsLateUpdate_ = false;
 }
 
 void World::Compact() {
-    if (holes_ == 0 || holes_ * 4 < components_.size()) return;
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        components_[i]->worldIndex_ = i;
-    holes_ = 0;
+    components_.Compact(&Component::worldIndex_);
+    updates_.Compact(&Component::updateIndex_);
+    lateUpdates_.Compact(&Component::lateUpdateIndex_);
+}
+
+void World::ComponentList::Add(Component& component, std::size_t Component::*index) {
+    component.*index = items.size();
+    items.push_back(&component);
+}
+
+void World::ComponentList::Remove(Component& component, std::size_t Component::*index) {
+    const std::size_t at = component.*index;
+    if (at < items.size() && items[at] == &component) {
+        items[at] = nullptr;
+        holes++;
+    }
+}
+
+void World::ComponentList::Compact(std::size_t Component::*index) {
+    if (holes == 0 || holes * 4 < items.size()) return;
+    std::erase(items, nullptr);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->*index = i;
+    holes = 0;
+}
+
+void World::ComponentList::Clear() {
+    items.clear();
+    holes = 0;
 }
 
 // ---- scenes ----
@@ -402,7 +459,7 @@ void World::UnloadScene(Scene& scene) {
         DestroyNow(root);
     }
     tearingDown_--;
-    if (&scene == persistent_.get()) return;
+    if (&scene == persistent_.get() || &scene == templates_.get()) return;
     if (active_ == &scene) active_ = nullptr;
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
     if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
@@ -456,10 +513,13 @@ void World::Reset() {
     while (!scenes_.empty())
         UnloadScene(*scenes_.back());
     UnloadScene(*persistent_);
+    UnloadScene(*templates_);
     DestroyPending();
+    FreeGraveyard();
     routines_.Clear();
-    components_.clear();
-    holes_ = 0;
+    components_.Clear();
+    updates_.Clear();
+    lateUpdates_.Clear();
     pendingStart_.clear();
     pendingDestroy_.clear();
     active_ = nullptr;

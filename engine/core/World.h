@@ -31,7 +31,9 @@ class World {
     std::function<void()> tweenStep;              // advance every tween
     std::function<void()> sceneLoadStep;          // complete the scene loads that are due
 
-    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // A new object under parent, or a root of the given scene (the active one by default).
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr,
+                              Scene* scene = nullptr);
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     void DestroyImmediate(SceneObject& object);
@@ -45,6 +47,8 @@ class World {
     void UnloadScene(Scene& scene);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene& persistentScene() { return *persistent_; }
+    // Holds the loaded templates (under an inactive root), outside every loaded scene.
+    Scene& templateScene() { return *templates_; }
     Scene* activeScene() const { return active_; }
     void SetActiveScene(Scene& scene) { active_ = &scene; }
     Scene* FindScene(std::string_view name) const;
@@ -62,7 +66,7 @@ class World {
     void EndBatch(const std::vector<SceneObject*>& roots);
 
     RoutineRunner& routines() { return routines_; }
-    std::size_t componentCount() const { return components_.size() - holes_; }
+    std::size_t componentCount() const { return components_.items.size() - components_.holes; }
 
     // Destroys every scene (their OnDisable and OnDestroy run), then resets time and
     // every registered static: a fresh run.
@@ -92,16 +96,34 @@ class World {
     void DestroyNow(Component& component);
     void TearDown(Component& component);
     void Compact();
+    void Bury(std::unique_ptr<Object> destroyed);
+    void FreeGraveyard();
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> templates_;
     Scene* active_ = nullptr;
     int nextSceneHandle_ = 1;
 
-    std::vector<Component*> components_;  // creation order; destroyed ones leave a hole
-    std::size_t holes_ = 0;
+    // Components in creation order; a removed one leaves a hole until the next compaction.
+    struct ComponentList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+        void Add(Component& component, std::size_t Component::*index);
+        void Remove(Component& component, std::size_t Component::*index);
+        void Compact(std::size_t Component::*index);
+        void Clear();
+    };
+    void Unlist(Component& component);
+
+    ComponentList components_;   // every component
+    ComponentList updates_;      // those whose Update is their own (the default one leaves)
+    ComponentList lateUpdates_;  // likewise for LateUpdate
     std::vector<ObjectHandle> pendingStart_;  // creation order
     std::vector<ObjectHandle> pendingDestroy_;
+    // Destroyed objects and components: absent to every Ref, but kept readable until the
+    // next physics step has told the trigger volumes they left.
+    std::vector<std::unique_ptr<Object>> graveyard_;
     RoutineRunner routines_;
     double fixedAccumulator_ = 0;
     int batchDepth_ = 0;

@@ -65,6 +65,27 @@ class MethodRegistry {
         Register(std::move(entry));
     }
 
+    // A static function, called through a hook whose target is of type T.
+    template <typename T>
+    static void AddStatic(std::string typeName, std::string name, void (*function)()) {
+        Register({std::move(typeName), std::move(name), ArgumentKind::None, Accepts<T>(),
+                  [function](Object&, const MethodArgument&) { function(); }});
+    }
+    template <typename T, typename Arg>
+    static void AddStatic(std::string typeName, std::string name, void (*function)(Arg)) {
+        using Plain = std::remove_cvref_t<Arg>;
+        static_assert(std::is_same_v<Plain, bool> || std::is_same_v<Plain, int> ||
+                      std::is_same_v<Plain, float> || std::is_same_v<Plain, std::string>);
+        const ArgumentKind kind = std::is_same_v<Plain, bool>    ? ArgumentKind::Bool
+                                  : std::is_same_v<Plain, int>   ? ArgumentKind::Int
+                                  : std::is_same_v<Plain, float> ? ArgumentKind::Float
+                                                                 : ArgumentKind::String;
+        Register({std::move(typeName), std::move(name), kind, Accepts<T>(),
+                  [function](Object&, const MethodArgument& argument) {
+                      function(std::get<Plain>(argument));
+                  }});
+    }
+
     // The method of this name taking this kind of argument that the target accepts.
     static const Method* Find(const Object& target, std::string_view name, ArgumentKind argument);
     // Whether any type registers a method of this name (for data checks).

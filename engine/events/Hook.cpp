@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SafeCall.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -23,6 +24,17 @@ void Hook::Invoke() const {
         if (!target) continue;
         const MethodRegistry::Method* method =
             MethodRegistry::Find(*target, listener.method, KindOf(listener.argument));
+        // A listener may name an object: the method is then looked for on its components.
+        if (auto* object = dynamic_cast<SceneObject*>(target); object && !method) {
+            for (const auto& component : object->components()) {
+                method =
+                    MethodRegistry::Find(*component, listener.method, KindOf(listener.argument));
+                if (method) {
+                    target = component.get();
+                    break;
+                }
+            }
+        }
         if (!method) {
             Log::Error("Hook: {} has no method '{}' taking {}", target->TypeName(), listener.method,
                        KindName(KindOf(listener.argument)));

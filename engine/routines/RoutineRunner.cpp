@@ -87,8 +87,10 @@ bool RoutineRunner::Due(Entry& entry) {
     if (Time::frameCount() < wait.minFrame) return false;
     if (Time::timeAsDouble() + kTimeTolerance < wait.resumeAt) return false;
     if (!wait.condition) return true;
+    // A copy: the condition may stop its own routine, which frees the frame it lives in.
+    const std::function<bool()> condition = wait.condition;
     bool ready = false;
-    if (!SafeCall(Object::Resolve(entry.owner), "routine", [&] { ready = wait.condition(); }))
+    if (!SafeCall(Object::Resolve(entry.owner), "routine", [&] { ready = condition(); }))
         Finish(entry);
     return ready;
 }

@@ -1,13 +1,19 @@
 #include "tests/testkit/SceneTest.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/prefs/Preferences.h"
 
 namespace testkit {
 
 void ResetEverything() {
+    engine::Engine::Start();
     engine::World::Get().Reset();
     engine::Random::Seed(1);
+    engine::Preferences::Close();  // an empty store in memory: tests never touch a player's
+    engine::Resources::SetAssetsRoot(MOODGRID_ASSETS_DIR);
 }
 
 void SceneTest::SetUp() {

@@ -1,0 +1,30 @@
+#include "app/CommandLine.h"
+
+#include <exception>
+#include <ostream>
+
+#include "app/HeadlessRunner.h"
+#include "app/RunnerOptions.h"
+
+int CommandLine::Main(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
+    RunnerOptions::ParseResult parsed = RunnerOptions::Parse(argc, argv);
+    if (!parsed.options) {
+        err << parsed.error << '\n';
+        return 2;
+    }
+    RunnerOptions options = *parsed.options;
+
+    // There is no window yet: whatever asks for one gets the headless runner.
+    if (options.action == RunnerOptions::Action::Run && !options.headless) {
+        err << "moodgrid: the window is not built yet; running headless instead\n";
+        if (options.scene.empty()) options.scene = HeadlessRunner::defaultScene;
+    }
+
+    try {
+        HeadlessRunner runner;
+        return runner.Run(options, out, err);
+    } catch (const std::exception& failure) {
+        err << "moodgrid: the run stopped: " << failure.what() << '\n';
+        return 1;
+    }
+}

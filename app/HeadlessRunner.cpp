@@ -1,0 +1,148 @@
+#include "app/HeadlessRunner.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+#include "app/FrameInputSource.h"
+#include "app/FrameProfile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/BuildList.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Screen.h"
+#include "game/GameLogic/GameVariables.h"
+#include "game/RegisterGame.h"
+#include "game/Utils/GameStatesManager.h"
+
+namespace {
+
+using com::bramvik::template_::GameStateName;
+using com::bramvik::template_::GameStatesManager;
+
+// The scene that boots the whole game through its loader.
+constexpr const char* kBootScene = "Boot";
+
+long PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+// Tears everything down as a quitting player does: every OnDisable and OnDestroy runs.
+void UnloadEverything() {
+    engine::World& world = engine::World::Get();
+    while (!world.scenes().empty())
+        world.UnloadScene(*world.scenes().back());
+    world.UnloadScene(world.persistentScene());
+}
+
+}  // namespace
+
+int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.action == RunnerOptions::Action::Help) {
+        out << RunnerOptions::Usage();
+        return 0;
+    }
+
+    // The summary counts the lines of this run only, whatever was logged before it.
+    const std::size_t errorsBefore = engine::Log::Count(engine::LogLevel::Error);
+    const std::size_t warningsBefore = engine::Log::Count(engine::LogLevel::Warning);
+
+    engine::Engine::Start();
+    RegisterGame();
+
+    if (options.action == RunnerOptions::Action::ListScenes) {
+        for (const std::string& name : engine::BuildList::Names())
+            out << name << '\n';
+        return 0;
+    }
+
+    // Checked before anything is touched, so a mistyped name changes no store.
+    if (options.scene.empty()) {
+        err << "moodgrid: no scene given; moodgrid --list-scenes lists the scenes\n";
+        return 2;
+    }
+    if (!engine::BuildList::Contains(options.scene)) {
+        err << "moodgrid: scene '" << options.scene
+            << "' is not in the build list; moodgrid --list-scenes lists the scenes\n";
+        return 2;
+    }
+
+    const std::uint64_t seed = options.seed.value_or(engine::Random::ClockSeed());
+    engine::Random::Seed(seed);
+    engine::Log::Info("moodgrid: seed {}", seed);
+
+    if (options.prefs) {
+        if (!engine::Preferences::Open(*options.prefs)) {
+            err << "moodgrid: cannot open the preferences store " << options.prefs->string()
+                << '\n';
+            return 1;
+        }
+    } else {
+        engine::Preferences::OpenTemporary();
+    }
+
+    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+
+    // A designer opens a level alone; only the boot scene goes through the loader.
+    if (options.scene != kBootScene)
+        if (GameVariables* settings = GameVariables::Default()) settings->fromLoader = false;
+
+    engine::World& world = engine::World::Get();
+    engine::SceneManager::LoadNow(options.scene, engine::LoadSceneMode::Single);
+
+    FrameProfile profile;
+    for (int frame = 0; frame < options.frames; ++frame) {
+        engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+        if (input_)
+            input_->WriteFrame(frame);
+        else
+            engine::Input::ClearEdges();
+        const auto start = std::chrono::steady_clock::now();
+        world.Frame(engine::Time::headlessStep);
+        const auto end = std::chrono::steady_clock::now();
+        profile.Add(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+
+    // The manager is gone after the unload: its state is read while the scene still stands.
+    nlohmann::json state = nullptr;
+    if (GameStatesManager* manager = GameStatesManager::instance.get().get())
+        state = GameStateName(manager->currentState);
+
+    UnloadEverything();
+
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& [key, value] : engine::Preferences::All())
+        prefs[key] = value;
+    engine::Preferences::Close();
+
+    if (options.summary || options.profile) {
+        nlohmann::json summary = {
+            {"scene", options.scene},
+            {"frames", profile.count()},
+            {"seed", seed},
+            {"screen", {{"width", options.screenWidth}, {"height", options.screenHeight}}},
+            {"state", state},
+            {"errors", engine::Log::Count(engine::LogLevel::Error) - errorsBefore},
+            {"warnings", engine::Log::Count(engine::LogLevel::Warning) - warningsBefore},
+            {"prefs", prefs},
+        };
+        if (options.profile) {
+            const FrameProfile::Stats stats = profile.Compute();
+            summary["frameMicros"] = {
+                {"median", stats.median}, {"p95", stats.p95}, {"max", stats.max}};
+            summary["peakRssKb"] = PeakRssKb();
+        }
+        out << summary.dump() << '\n' << std::flush;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Plays one scene of the build list without a window, at the fixed headless step, then
+// quits as a player would (every scene unloaded) and can report the run as one JSON line.
+#include <iosfwd>
+
+#include "app/RunnerOptions.h"
+
+class FrameInputSource;
+
+class HeadlessRunner {
+  public:
+    // What a front end without a window plays when no scene is named.
+    static constexpr const char* defaultScene = "Sandbox";
+
+    // Writes each frame's input; none (the default): frames with no input. Not owned.
+    void SetInputSource(FrameInputSource* source) { input_ = source; }
+
+    // Carries out the options' action; returns the process exit code: 0 done, 1 the run
+    // could not be set up, 2 the scene is missing or not in the build list. The summary
+    // goes to `out` as its last line; what is wrong with the request goes to `err`. Log
+    // lines go wherever the log is sent.
+    int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err);
+
+  private:
+    FrameInputSource* input_ = nullptr;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of moodgrid, shared by every front end: what to run and how.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/render/Screen.h"
+
+struct RunnerOptions {
+    enum class Action { Run, ListScenes, Help };
+
+    Action action = Action::Run;
+    bool headless = false;
+    std::string scene;  // empty: none given
+    int frames = 600;
+    std::optional<std::uint64_t> seed;           // none: a seed from the clock
+    std::optional<std::filesystem::path> prefs;  // none: a fresh temporary store
+    int screenWidth = engine::Screen::defaultWidth;
+    int screenHeight = engine::Screen::defaultHeight;
+    bool summary = false;
+    bool profile = false;
+
+    struct ParseResult;
+    // The options of argv[1..argc), or a one-line error naming what is wrong.
+    static ParseResult Parse(int argc, const char* const argv[]);
+    // The text `moodgrid --help` prints.
+    static std::string Usage();
+
+    bool operator==(const RunnerOptions&) const = default;
+};
+
+struct RunnerOptions::ParseResult {
+    std::optional<RunnerOptions> options;
+    std::string error;  // set when options is not
+};

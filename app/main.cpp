@@ -1,0 +1,10 @@
+// moodgrid: the game's command-line front end.
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+
+int main(int argc, char* argv[]) {
+    engine::Log::ToStderr();
+    return CommandLine::Main(argc, argv, std::cout, std::cerr);
+}

@@ -1,0 +1,42 @@
+#include "engine/core/Engine.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/MethodRegistry.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RegisterUi.h"
+
+namespace engine {
+namespace {
+
+void RegisterEngineTypes() {
+    EnumInfo eases{"Ease", {{std::string(EaseName(Ease::Unset)), static_cast<int>(Ease::Unset)}}};
+    for (Ease ease : AllEases())
+        eases.values.emplace_back(std::string(EaseName(ease)), static_cast<int>(ease));
+    TypeRegistry::AddEnumValues(typeid(Ease), std::move(eases));
+
+    TypeRegistry::RegisterComponent<Transform>("Transform");
+    MethodRegistry::Add<SceneObject, bool>("SceneObject", "SetActive", &SceneObject::SetActive);
+    MethodRegistry::Add<Component, bool>("Component", "SetEnabled", &Component::SetEnabled);
+}
+
+}  // namespace
+
+void Engine::Start() {
+    SceneManager::Install();
+    Tweens::Install();
+    Physics::Install();
+    RegisterEngineTypes();
+    RegisterPhysics();
+    RegisterRender();
+    RegisterUi();
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Copies of live objects and of templates. A copy is made through the field registry:
+// references into the copied tree point into the copy, references outside it stay.
+// The copy's Awake and OnEnable run before Instantiate returns (unless it is made
+// inside a batch, such as a scene load).
+#include <string_view>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+// Under parent (keeping the original's local position, rotation and scale), or as a
+// root of the given scene (the active one by default).
+SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr,
+                         Scene* scene = nullptr);
+// A copy of the template at assets/Templates/PATH.json, or none when there is no such template.
+SceneObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr,
+                         Scene* scene = nullptr);
+
+}  // namespace engine

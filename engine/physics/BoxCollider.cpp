@@ -1,0 +1,9 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace engine {
+
+Collider::Shape BoxCollider::LocalShape() const {
+    return {.kind = Shape::Kind::Box, .size = size};
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Collision queries over every enabled collider on an active object.
+//
+// Rays have no distance limit: each cast runs from the ray's origin to where it leaves
+// the bounds of all colliders (Bullet needs a finite segment; clipping it to the world
+// keeps the hit fractions precise). Triggers are never hit, and a ray that starts inside
+// a collider does not hit that collider. Colliders moved since the last query or step are
+// brought up to date before each cast.
+#include <vector>
+
+#include "engine/core/LayerMask.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Physics {
+  public:
+    // The nearest hit among colliders whose layer is in the mask.
+    static bool Raycast(const Ray& ray, LayerMask mask, RaycastHit& hit);
+    // Every hit among colliders whose layer is in the mask, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, LayerMask mask);
+
+    // Brings every collider up to date with its transform and fields now. Casts do this
+    // on their own when a transform moved; this is for shape fields (size, radius, centre)
+    // changed since and cast again in the same frame.
+    static void SyncTransforms();
+
+    // Puts the fixed physics step into the world's frame and empties the physics world on
+    // every static reset. Calling it again does no harm.
+    static void Install();
+};
+
+// Registers the collider and body components and their fields with the data layer.
+// Calling it again does no harm.
+void RegisterPhysics();
+
+}  // namespace engine

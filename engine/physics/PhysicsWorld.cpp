@@ -1,0 +1,649 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "engine/core/SafeCall.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Broadphase groups: a pair is only ever made of a volume and a solid collider. Two
+// volumes do not report each other (characters' volumes would otherwise see each other
+// and every neighbouring zone), and solids only meet through ray casts.
+constexpr int kSolidGroup = 1;
+constexpr int kVolumeGroup = 2;
+
+// Bullet rounds a box's edges by its margin; keep that small, and never more than the
+// box's thinnest half extent. A flat box (a floor with no thickness) is given a millimetre,
+// which Bullet's ray test needs to meet it at all.
+constexpr float kBoxMargin = 0.01f;
+constexpr float kMinBoxHalfExtent = 0.0005f;
+
+// A collider inside a volume. `entry` goes null when the collider leaves the world (it
+// was disabled or destroyed): the leave is then owed, and `other` is kept raw because a
+// destroyed collider must still be readable during its leave.
+struct Overlap {
+    Collider* other;
+    PhysicsWorld::Entry* entry;
+    std::uint64_t order;  // the other's creation order
+    std::int64_t since;   // the step the overlap began
+    std::int64_t seen;    // the last step a contact confirmed it
+};
+
+enum class Call { Enter, Stay, Exit };
+
+struct Event {
+    Collider* volume;
+    std::uint64_t serial;  // the volume's entry when the event was made
+    Collider* other;
+    Call call;
+};
+
+btVector3 ToBullet(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+glm::vec3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+// The local shape in world units: sizes scaled by the object's lossy scale.
+Collider::Shape Scaled(const Collider::Shape& local, glm::vec3 scale) {
+    const glm::vec3 s = glm::abs(scale);
+    Collider::Shape world = local;
+    switch (local.kind) {
+        case Collider::Shape::Kind::Box:
+            world.size = glm::abs(local.size) * s;
+            break;
+        case Collider::Shape::Kind::Sphere:
+            world.radius = std::abs(local.radius) * std::max({s.x, s.y, s.z});
+            break;
+        case Collider::Shape::Kind::Capsule: {
+            const int axis = std::clamp(local.direction, 0, 2);
+            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            world.direction = axis;
+            world.radius = std::abs(local.radius) * across;
+            world.height = std::max(std::abs(local.height) * s[axis], 2 * world.radius);
+            break;
+        }
+        case Collider::Shape::Kind::None:
+            break;
+    }
+    return world;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& shape) {
+    switch (shape.kind) {
+        case Collider::Shape::Kind::Box: {
+            const glm::vec3 half = glm::max(shape.size * 0.5f, glm::vec3(kMinBoxHalfExtent));
+            auto box = std::make_unique<btBoxShape>(ToBullet(half));
+            box->setMargin(std::min(kBoxMargin, std::min({half.x, half.y, half.z})));
+            return box;
+        }
+        case Collider::Shape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(shape.radius);
+        case Collider::Shape::Kind::Capsule: {
+            // Bullet's capsule height is the distance between the caps' centres.
+            const float between = shape.height - 2 * shape.radius;
+            if (shape.direction == 0) return std::make_unique<btCapsuleShapeX>(shape.radius, between);
+            if (shape.direction == 2) return std::make_unique<btCapsuleShapeZ>(shape.radius, between);
+            return std::make_unique<btCapsuleShape>(shape.radius, between);
+        }
+        case Collider::Shape::Kind::None:
+            break;
+    }
+    return nullptr;
+}
+
+// The collision-only world; the bounds of what moved are updated by the sync, so the
+// per-step pass over every object's bounds is skipped.
+class QueryWorld final : public btCollisionWorld {
+  public:
+    using btCollisionWorld::btCollisionWorld;
+    void updateAabbs() override {}
+};
+
+}  // namespace
+
+struct PhysicsWorld::Entry {
+    Collider* collider = nullptr;
+    std::uint64_t order = 0;   // the collider's creation order
+    std::uint64_t serial = 0;  // this joining of the world, never reused
+    std::size_t index = 0;     // in Impl::entries
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    // What the object was last built from.
+    Collider::Shape local;
+    Collider::Shape built;  // in world units
+    glm::vec3 center{0.0f};
+    std::uint64_t stamp = 0;
+    bool trigger = false;
+    bool moved = false;  // since the last overlap pass
+    bool grown = false;  // got new overlaps in this step
+    std::vector<Overlap> overlaps;  // volumes: by first contact, then creation order
+    std::vector<Entry*> insideOf;   // solids: the volumes holding it
+};
+
+namespace {
+
+PhysicsWorld::Entry& EntryOf(const btCollisionObject* object) {
+    return *static_cast<PhysicsWorld::Entry*>(object->getUserPointer());
+}
+
+PhysicsWorld::Entry& EntryOf(const btBroadphaseProxy* proxy) {
+    return EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// A pair whose colliders did not move since it was last tested keeps its contacts.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    if (pair.m_algorithm && !EntryOf(pair.m_pProxy0).moved && !EntryOf(pair.m_pProxy1).moved)
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool Touching(const btPersistentManifold& manifold) {
+    for (int i = 0; i < manifold.getNumContacts(); ++i)
+        if (manifold.getContactPoint(i).getDistance() <= 0) return true;
+    return false;
+}
+
+// Only solid colliders whose layer is in the mask; triggers are never hit.
+template <typename Base>
+struct MaskedRay final : Base {
+    MaskedRay(const btVector3& from, const btVector3& to, LayerMask layers)
+        : Base(from, to), mask(layers) {
+        // GJK casts give exact points and normals on spheres and capsules.
+        this->m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsWorld::Entry& entry = EntryOf(proxy);
+        return !entry.trigger && mask.Contains(entry.collider->layer());
+    }
+    LayerMask mask;
+};
+
+// The part of a ray that can meet a collider.
+struct Segment {
+    glm::vec3 origin;
+    glm::vec3 direction;  // unit
+    float start;
+    float end;
+    btVector3 from() const { return ToBullet(origin + direction * start); }
+    btVector3 to() const { return ToBullet(origin + direction * end); }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    QueryWorld world{&dispatcher, &broadphase, &config};
+
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<Entry*> volumes;  // by creation order
+    std::vector<Entry*> moved;
+    std::vector<Entry*> grown;
+    std::vector<Collider*> retriggered;
+    std::vector<Event> events;
+    std::vector<ObjectHandle> receivers;
+
+    // Every transform change takes the next number of one shared counter. This private
+    // transform takes one too on each look: two numbers in a row mean nothing moved.
+    std::unique_ptr<Transform> probe = std::make_unique<Transform>();
+    std::uint64_t probeMark = 0;
+    std::int64_t syncedFrame = -1;
+    bool needsFullSync = false;  // a collider joined: its fields may be set right after
+
+    std::int64_t step = 0;
+    std::uint64_t nextSerial = 1;
+    bool delivering = false;
+    bool destroyedWhileDelivering = false;
+
+    Impl() { dispatcher.setNearCallback(NearCallback); }
+
+    ~Impl() {
+        for (auto& entry : entries) {
+            world.removeCollisionObject(&entry->object);
+            entry->collider->entry_ = nullptr;
+        }
+    }
+
+    // ---- membership ----
+
+    void Add(Collider& collider) {
+        if (collider.entry_) return;
+        if (collider.LocalShape().kind == Collider::Shape::Kind::None) return;
+        auto owned = std::make_unique<Entry>();
+        Entry& entry = *owned;
+        entry.collider = &collider;
+        entry.order = collider.order_;
+        entry.serial = nextSerial++;
+        entry.trigger = collider.isTrigger;
+        entry.index = entries.size();
+        entry.object.setUserPointer(&entry);
+        Place(entry, false);
+        world.addCollisionObject(&entry.object, entry.trigger ? kVolumeGroup : kSolidGroup,
+                                 entry.trigger ? kSolidGroup : kVolumeGroup);
+        collider.entry_ = &entry;
+        entries.push_back(std::move(owned));
+        if (entry.trigger) {
+            auto at = std::lower_bound(volumes.begin(), volumes.end(), entry.order,
+                                       [](const Entry* v, std::uint64_t order) { return v->order < order; });
+            volumes.insert(at, &entry);
+        }
+        needsFullSync = true;
+    }
+
+    void Remove(Collider& collider, bool silently) {
+        Entry* entry = collider.entry_;
+        if (!entry) return;
+        if (entry->trigger) {
+            DropVolume(*entry);
+            std::erase(volumes, entry);
+        } else {
+            LeaveVolumes(*entry, silently);
+        }
+        world.removeCollisionObject(&entry->object);
+        if (entry->moved) std::erase(moved, entry);
+        const std::size_t at = entry->index;
+        std::unique_ptr<Entry> owned = std::move(entries[at]);
+        if (at + 1 != entries.size()) {
+            entries[at] = std::move(entries.back());
+            entries[at]->index = at;
+        }
+        entries.pop_back();
+        collider.entry_ = nullptr;
+    }
+
+    void Forget(Collider& collider) {
+        Remove(collider, true);
+        if (collider.leavesPending_ == 0) return;
+        for (Entry* volume : volumes)
+            std::erase_if(volume->overlaps, [&](const Overlap& o) { return !o.entry && o.other == &collider; });
+        collider.leavesPending_ = 0;
+    }
+
+    // A volume that goes takes its overlaps with it: nobody is left to tell.
+    void DropVolume(Entry& volume) {
+        for (const Overlap& o : volume.overlaps) {
+            if (o.entry)
+                std::erase(o.entry->insideOf, &volume);
+            else
+                o.other->leavesPending_--;
+        }
+        volume.overlaps.clear();
+    }
+
+    void LeaveVolumes(Entry& solid, bool silently) {
+        for (Entry* volume : solid.insideOf) {
+            auto& list = volume->overlaps;
+            auto at = std::find_if(list.begin(), list.end(), [&](const Overlap& o) { return o.entry == &solid; });
+            if (at == list.end()) continue;
+            if (silently) {
+                list.erase(at);
+            } else {
+                at->entry = nullptr;
+                solid.collider->leavesPending_++;
+            }
+        }
+        if (!silently && delivering && !solid.insideOf.empty()) destroyedWhileDelivering = true;
+        solid.insideOf.clear();
+    }
+
+    void Clear() {
+        for (auto& entry : entries) {
+            for (const Overlap& o : entry->overlaps)
+                if (!o.entry) o.other->leavesPending_ = 0;
+            world.removeCollisionObject(&entry->object);
+            entry->collider->entry_ = nullptr;
+        }
+        entries.clear();
+        volumes.clear();
+        moved.clear();
+        grown.clear();
+        events.clear();
+        needsFullSync = false;
+    }
+
+    // ---- poses ----
+
+    void MarkMoved(Entry& entry) {
+        if (entry.moved) return;
+        entry.moved = true;
+        moved.push_back(&entry);
+    }
+
+    // Rebuilds the object from its collider: shape (when it changed), pose and bounds.
+    void Place(Entry& entry, bool inWorld) {
+        Collider& collider = *entry.collider;
+        const Transform& transform = collider.transform();
+        entry.stamp = transform.worldStamp();
+        entry.center = collider.center;
+        entry.local = collider.LocalShape();
+        const glm::vec3 scale = transform.lossyScale();
+        const Collider::Shape built = Scaled(entry.local, scale);
+        if (!entry.shape || !(built == entry.built)) {
+            // Pairs hold algorithms made for the old shape.
+            if (inWorld)
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(entry.object.getBroadphaseHandle(),
+                                                                          &dispatcher);
+            std::unique_ptr<btCollisionShape> shape = MakeShape(built);
+            entry.object.setCollisionShape(shape.get());
+            entry.shape = std::move(shape);
+            entry.built = built;
+        }
+        const glm::quat rotation = transform.rotation();
+        const glm::vec3 origin = transform.position() + rotation * (collider.center * scale);
+        entry.object.setWorldTransform(
+            btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(origin)));
+        if (inWorld) world.updateSingleAabb(&entry.object);
+        MarkMoved(entry);
+    }
+
+    bool TransformsChanged() {
+        probe->SetLocalPosition(glm::vec3(0.0f));
+        const std::uint64_t now = probe->worldStamp();
+        const bool changed = now != probeMark + 1;
+        probeMark = now;
+        return changed;
+    }
+
+    // Every collider checked against its transform and fields.
+    void FullSync() {
+        TransformsChanged();
+        retriggered.clear();
+        for (auto& owned : entries) {
+            Entry& entry = *owned;
+            const Collider& collider = *entry.collider;
+            if (collider.isTrigger != entry.trigger) {
+                retriggered.push_back(entry.collider);
+                continue;
+            }
+            if (collider.transform().worldStamp() == entry.stamp && collider.center == entry.center &&
+                collider.LocalShape() == entry.local)
+                continue;
+            Place(entry, true);
+        }
+        // A collider that became or stopped being a volume joins again as the other kind.
+        for (Collider* collider : retriggered) {
+            Remove(*collider, false);
+            Add(*collider);
+        }
+        needsFullSync = false;
+        syncedFrame = Time::frameCount();
+    }
+
+    // Before a query: skipped when no transform moved, no collider joined and the frame
+    // is the one of the last sync.
+    void SyncForQuery() {
+        const bool moved = TransformsChanged();
+        if (!moved && !needsFullSync && syncedFrame == Time::frameCount()) return;
+        FullSync();
+    }
+
+    // ---- overlaps ----
+
+    void Step() {
+        if (delivering) return;
+        ++step;
+        FullSync();
+        world.performDiscreteCollisionDetection();
+        FindContacts();
+        MakeEvents();
+        for (Entry* entry : moved) entry->moved = false;
+        moved.clear();
+        DeliverEvents();
+    }
+
+    // Only pairs with a collider that moved can have changed.
+    void FindContacts() {
+        const int count = dispatcher.getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+            Entry& a = EntryOf(manifold.getBody0());
+            Entry& b = EntryOf(manifold.getBody1());
+            if (!a.moved && !b.moved) continue;
+            if (a.trigger == b.trigger || !Touching(manifold)) continue;
+            Entry& volume = a.trigger ? a : b;
+            Entry& solid = a.trigger ? b : a;
+            auto& list = volume.overlaps;
+            auto at = std::find_if(list.begin(), list.end(), [&](const Overlap& o) { return o.entry == &solid; });
+            if (at != list.end()) {
+                at->seen = step;
+                continue;
+            }
+            list.push_back({solid.collider, &solid, solid.order, step, step});
+            solid.insideOf.push_back(&volume);
+            if (!volume.grown) {
+                volume.grown = true;
+                grown.push_back(&volume);
+            }
+        }
+        // Overlaps that began in this step come last; among them, creation order.
+        for (Entry* volume : grown) {
+            auto& list = volume->overlaps;
+            auto first = std::find_if(list.begin(), list.end(), [&](const Overlap& o) { return o.since == step; });
+            std::sort(first, list.end(), [](const Overlap& x, const Overlap& y) { return x.order < y.order; });
+            volume->grown = false;
+        }
+        grown.clear();
+    }
+
+    void MakeEvents() {
+        events.clear();
+        for (Entry* volume : volumes) {
+            auto& list = volume->overlaps;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const Overlap o = list[i];
+                if (!o.entry) {
+                    events.push_back({volume->collider, volume->serial, o.other, Call::Exit});
+                    o.other->leavesPending_--;
+                    continue;
+                }
+                if (o.seen != step && (volume->moved || o.entry->moved)) {
+                    events.push_back({volume->collider, volume->serial, o.other, Call::Exit});
+                    std::erase(o.entry->insideOf, volume);
+                    continue;
+                }
+                if (o.since == step) events.push_back({volume->collider, volume->serial, o.other, Call::Enter});
+                events.push_back({volume->collider, volume->serial, o.other, Call::Stay});
+                list[kept++] = o;
+            }
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+        }
+    }
+
+    void DeliverEvents() {
+        delivering = true;
+        for (const Event& event : events)
+            Deliver(event);
+        // A collider destroyed outright by one of those calls is freed when this step
+        // ends, before the next one could tell its volumes: they hear now.
+        while (destroyedWhileDelivering) {
+            destroyedWhileDelivering = false;
+            events.clear();
+            for (Entry* volume : volumes) {
+                std::erase_if(volume->overlaps, [&](const Overlap& o) {
+                    if (o.entry || Object::Resolve(o.other->handle()) == o.other) return false;
+                    events.push_back({volume->collider, volume->serial, o.other, Call::Exit});
+                    o.other->leavesPending_--;
+                    return true;
+                });
+            }
+            for (const Event& event : events)
+                Deliver(event);
+        }
+        events.clear();
+        delivering = false;
+    }
+
+    static bool Live(const Collider& volume, std::uint64_t serial) {
+        return volume.entry_ && volume.entry_->serial == serial;
+    }
+
+    void Deliver(const Event& event) {
+        if (!Live(*event.volume, event.serial)) return;
+        receivers.clear();
+        for (const auto& component : event.volume->gameObject().components())
+            receivers.push_back(component->handle());
+        Collider& other = *event.other;
+        for (ObjectHandle handle : receivers) {
+            if (!Live(*event.volume, event.serial)) return;
+            auto* component = static_cast<Component*>(Object::Resolve(handle));
+            if (!component || !component->isActiveAndEnabled()) continue;
+            switch (event.call) {
+                case Call::Enter:
+                    SafeCall(component, "OnTriggerEnter", [&] { component->OnTriggerEnter(other); });
+                    break;
+                case Call::Stay:
+                    SafeCall(component, "OnTriggerStay", [&] { component->OnTriggerStay(other); });
+                    break;
+                case Call::Exit:
+                    SafeCall(component, "OnTriggerExit", [&] { component->OnTriggerExit(other); });
+                    break;
+            }
+        }
+    }
+
+    // ---- rays ----
+
+    // The ray clipped to the bounds of every collider; false when it misses them all.
+    bool Clip(const Ray& ray, Segment& segment) {
+        if (entries.empty()) return false;
+        const float length = glm::length(ray.direction);
+        if (!(length > 1e-12f) || !std::isfinite(length)) return false;
+        segment.origin = ray.origin;
+        segment.direction = ray.direction / length;
+        btVector3 low, high;
+        broadphase.getBroadphaseAabb(low, high);
+        float enter = 0;
+        float leave = std::numeric_limits<float>::max();
+        for (int axis = 0; axis < 3; ++axis) {
+            const float origin = segment.origin[axis];
+            const float direction = segment.direction[axis];
+            if (std::abs(direction) < 1e-12f) {
+                if (origin < low[axis] || origin > high[axis]) return false;
+                continue;
+            }
+            float near = (low[axis] - origin) / direction;
+            float far = (high[axis] - origin) / direction;
+            if (near > far) std::swap(near, far);
+            enter = std::max(enter, near);
+            leave = std::min(leave, far);
+            if (enter > leave) return false;
+        }
+        // A little slack either side; a ray that starts inside keeps its origin.
+        constexpr float kSlack = 1.0f;
+        segment.start = std::max(0.0f, enter - kSlack);
+        segment.end = leave + kSlack;
+        return true;
+    }
+
+    static void Fill(RaycastHit& hit, const Segment& segment, const Entry& entry, float fraction,
+                     const btVector3& normal) {
+        hit.distance = segment.start + fraction * (segment.end - segment.start);
+        hit.point = segment.origin + segment.direction * hit.distance;
+        const glm::vec3 n = FromBullet(normal);
+        const float length = glm::length(n);
+        hit.normal = length > 0 ? n / length : -segment.direction;
+        hit.collider = entry.collider;
+        hit.rigidbody = entry.collider->attachedRigidbody();
+        hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &entry.collider->transform();
+    }
+
+    bool Raycast(const Ray& ray, LayerMask mask, RaycastHit& hit) {
+        hit = {};
+        SyncForQuery();
+        Segment segment;
+        if (!Clip(ray, segment)) return false;
+        MaskedRay<btCollisionWorld::ClosestRayResultCallback> result(segment.from(), segment.to(), mask);
+        world.rayTest(segment.from(), segment.to(), result);
+        if (!result.hasHit()) return false;
+        Fill(hit, segment, EntryOf(result.m_collisionObject), result.m_closestHitFraction,
+             result.m_hitNormalWorld);
+        return true;
+    }
+
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, LayerMask mask) {
+        std::vector<RaycastHit> hits;
+        SyncForQuery();
+        Segment segment;
+        if (!Clip(ray, segment)) return hits;
+        MaskedRay<btCollisionWorld::AllHitsRayResultCallback> result(segment.from(), segment.to(), mask);
+        world.rayTest(segment.from(), segment.to(), result);
+        hits.resize(static_cast<std::size_t>(result.m_collisionObjects.size()));
+        for (int i = 0; i < result.m_collisionObjects.size(); ++i)
+            Fill(hits[static_cast<std::size_t>(i)], segment, EntryOf(result.m_collisionObjects[i]),
+                 result.m_hitFractions[i], result.m_hitNormalWorld[i]);
+        std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.collider->order_ < b.collider->order_;
+        });
+        return hits;
+    }
+
+    std::size_t OverlapCount() const {
+        std::size_t count = 0;
+        for (const Entry* volume : volumes)
+            count += volume->overlaps.size();
+        return count;
+    }
+};
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: colliders freed at exit may still call in.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Add(Collider& collider) {
+    impl_->Add(collider);
+}
+void PhysicsWorld::Remove(Collider& collider, bool silently) {
+    impl_->Remove(collider, silently);
+}
+void PhysicsWorld::Forget(Collider& collider) {
+    impl_->Forget(collider);
+}
+void PhysicsWorld::Step() {
+    impl_->Step();
+}
+bool PhysicsWorld::Raycast(const Ray& ray, LayerMask mask, RaycastHit& hit) {
+    return impl_->Raycast(ray, mask, hit);
+}
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, LayerMask mask) {
+    return impl_->RaycastAll(ray, mask);
+}
+void PhysicsWorld::SyncAll() {
+    impl_->FullSync();
+}
+void PhysicsWorld::Clear() {
+    impl_->Clear();
+}
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->entries.size();
+}
+std::size_t PhysicsWorld::overlapCount() const {
+    return impl_->OverlapCount();
+}
+
+}  // namespace engine

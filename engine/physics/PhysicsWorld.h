@@ -1,0 +1,51 @@
+#pragma once
+// The collision world behind Physics and the colliders: Bullet's collision-only world with
+// one object per enabled collider. Bullet stays inside PhysicsWorld.cpp.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/LayerMask.h"
+
+namespace engine {
+
+class Collider;
+struct Ray;
+struct RaycastHit;
+
+class PhysicsWorld {
+  public:
+    struct Entry;  // one collider's object in the world
+
+    static PhysicsWorld& Get();
+
+    // From the collider: it joins when enabled, leaves when disabled (silently during a
+    // scene teardown), and is forgotten when its memory goes.
+    void Add(Collider& collider);
+    void Remove(Collider& collider, bool silently);
+    void Forget(Collider& collider);
+
+    // One fixed step: collider poses from their transforms, the overlaps of the trigger
+    // volumes, then their enter, stay and leave calls.
+    void Step();
+
+    bool Raycast(const Ray& ray, LayerMask mask, RaycastHit& hit);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, LayerMask mask);
+    // Every collider brought up to date with its transform and fields.
+    void SyncAll();
+
+    // Empties the world without a call to anyone.
+    void Clear();
+
+    std::size_t colliderCount() const;
+    // Colliders inside volumes, leaves still owed included.
+    std::size_t overlapCount() const;
+
+  private:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Rigidbody::~Rigidbody() = default;
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+Collider::Shape SphereCollider::LocalShape() const {
+    return {.kind = Shape::Kind::Sphere, .radius = radius};
+}
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+#pragma once
+
+// Adds the drag-and-drop grid (grids, points, grid objects) to the field and method registries.
+void RegisterDragAndDrop();

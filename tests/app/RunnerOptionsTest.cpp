@@ -1,0 +1,144 @@
+// Parsing of the moodgrid command line: every option, and every kind of mistake.
+#include "app/RunnerOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Describe(const RunnerOptions& o) {
+    std::ostringstream text;
+    text << "action=" << static_cast<int>(o.action) << " headless=" << o.headless << " scene='"
+         << o.scene << "' frames=" << o.frames
+         << " seed=" << (o.seed ? std::to_string(*o.seed) : "none")
+         << " prefs=" << (o.prefs ? o.prefs->string() : "none") << " screen=" << o.screenWidth
+         << "x" << o.screenHeight << " summary=" << o.summary << " profile=" << o.profile;
+    return text.str();
+}
+
+RunnerOptions::ParseResult ParseLine(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"moodgrid"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    return RunnerOptions::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+struct GoodLine {
+    std::vector<std::string> args;
+    std::function<void(RunnerOptions&)> expect;  // applied to the defaults
+};
+
+TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
+    using Action = RunnerOptions::Action;
+    const std::vector<GoodLine> lines = {
+        {{}, [](RunnerOptions&) {}},
+        {{"--headless", "--scene", "Sandbox"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.scene = "Sandbox";
+         }},
+        {{"--headless", "--scene", "Level 3", "--frames", "10", "--seed", "42", "--prefs",
+          "/tmp/p.json", "--screen", "720x1280", "--summary", "--profile"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.scene = "Level 3";
+             o.frames = 10;
+             o.seed = 42;
+             o.prefs = "/tmp/p.json";
+             o.screenWidth = 720;
+             o.screenHeight = 1280;
+             o.summary = true;
+             o.profile = true;
+         }},
+        {{"--scene=Sandbox", "--frames=0", "--seed=18446744073709551615", "--screen=1X2"},
+         [](RunnerOptions& o) {
+             o.scene = "Sandbox";
+             o.frames = 0;
+             o.seed = 18446744073709551615ull;
+             o.screenWidth = 1;
+             o.screenHeight = 2;
+         }},
+        {{"--frames", "2147483647"}, [](RunnerOptions& o) { o.frames = 2147483647; }},
+        {{"--list-scenes"}, [](RunnerOptions& o) { o.action = Action::ListScenes; }},
+        {{"--headless", "--list-scenes"},
+         [](RunnerOptions& o) {
+             o.action = Action::ListScenes;
+             o.headless = true;
+         }},
+        // Help wins, even over a mistake elsewhere on the line.
+        {{"--frames", "x", "--help"}, [](RunnerOptions& o) { o.action = Action::Help; }},
+        {{"-h"}, [](RunnerOptions& o) { o.action = Action::Help; }},
+    };
+    for (const GoodLine& line : lines) {
+        std::string joined;
+        for (const std::string& arg : line.args)
+            joined += arg + " ";
+        SCOPED_TRACE("moodgrid " + joined);
+        RunnerOptions::ParseResult parsed = ParseLine(line.args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_TRUE(parsed.error.empty());
+        RunnerOptions expected;
+        line.expect(expected);
+        EXPECT_EQ(Describe(*parsed.options), Describe(expected));
+        EXPECT_TRUE(*parsed.options == expected);
+    }
+}
+
+struct BadLine {
+    std::vector<std::string> args;
+    std::string names;  // what the error must say
+};
+
+TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
+    const std::vector<BadLine> lines = {
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"-x"}, "unexpected argument '-x'"},
+        {{"Sandbox"}, "unexpected argument 'Sandbox'"},
+        {{"--frames", "-3"}, "--frames expects a whole number of 0 or more, not '-3'"},
+        {{"--frames", "x"}, "not 'x'"},
+        {{"--frames", "+5"}, "not '+5'"},
+        {{"--frames", "1.5"}, "not '1.5'"},
+        {{"--frames", "2147483648"}, "not '2147483648'"},
+        {{"--seed", "-1"}, "--seed expects a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed expects"},
+        {{"--screen", "100"}, "--screen expects WIDTHxHEIGHT"},
+        {{"--screen", "0x100"}, "not '0x100'"},
+        {{"--screen", "100x-5"}, "not '100x-5'"},
+        {{"--screen", "100x"}, "not '100x'"},
+        {{"--screen", "x100"}, "not 'x100'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene", "--summary"}, "--scene needs a value"},
+        {{"--prefs="}, "--prefs needs a value"},
+        {{"--summary=yes"}, "--summary takes no value"},
+        {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
+        {{"--headless"}, "--headless needs --scene NAME"},
+        {{"--headless", "--frames", "5"}, "--headless needs --scene NAME"},
+    };
+    for (const BadLine& line : lines) {
+        std::string joined;
+        for (const std::string& arg : line.args)
+            joined += arg + " ";
+        SCOPED_TRACE("moodgrid " + joined);
+        RunnerOptions::ParseResult parsed = ParseLine(line.args);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.error.find(line.names), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+        const std::string tail = "see moodgrid --help";
+        EXPECT_TRUE(parsed.error.ends_with(tail)) << parsed.error;
+    }
+}
+
+TEST(RunnerOptionsTest, UsageListsEveryOption) {
+    const std::string usage = RunnerOptions::Usage();
+    for (const char* option :
+         {"--headless", "--scene NAME", "--frames N", "--seed N", "--prefs PATH", "--screen WxH",
+          "--summary", "--profile", "--list-scenes", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
