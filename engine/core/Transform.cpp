@@ -41,13 +41,18 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    const std::uint64_t stamp = worldStamp();
+    if (stamp != cacheStamp_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1.0f), localScale_);
+        worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        cacheStamp_ = stamp;
+    }
+    return worldCache_;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? glm::vec3(localToWorldMatrix()[3]) : localPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 position) {

@@ -96,6 +96,9 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t stamp_ = 0;
+    // The world matrix as of worldStamp() == cacheStamp_.
+    mutable glm::mat4 worldCache_{1.0f};
+    mutable std::uint64_t cacheStamp_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

@@ -57,8 +57,10 @@ GridPoint* Grid::ClosestPoint() const {
     float bestDistance = 0;
     for (const auto& ref : gridPoints) {
         GridPoint* point = ref.get();  // a point destroyed during play is passed over
-        if (!point || !point->InRange(*moving, minimumRangeToPoint)) continue;
+        // InRange, with the distance worked out once.
+        if (!point || point->occupier()) continue;
         const float distance = point->DistanceTo(moving->transform());
+        if (distance >= minimumRangeToPoint) continue;
         if (!best || distance < bestDistance) {  // strictly nearer: the earlier point wins a tie
             best = point;
             bestDistance = distance;
