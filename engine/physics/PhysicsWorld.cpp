@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -108,12 +107,113 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& shape) {
     return nullptr;
 }
 
-// The collision-only world; the bounds of what moved are updated by the sync, so the
-// per-step pass over every object's bounds is skipped.
+// Where a ray that starts outside a shape first meets it, all in the shape's own frame
+// (centred, unturned) with a unit direction; false when it misses or starts inside.
+bool RaySphere(glm::vec3 origin, glm::vec3 direction, float radius, float& distance, glm::vec3& normal) {
+    if (glm::dot(origin, origin) <= radius * radius) return false;
+    // From the point of closest approach, which keeps far origins precise.
+    const float closest = -glm::dot(origin, direction);
+    if (closest <= 0) return false;
+    const glm::vec3 nearest = origin + direction * closest;
+    const float half = radius * radius - glm::dot(nearest, nearest);
+    if (half < 0) return false;
+    distance = closest - std::sqrt(half);
+    normal = radius > 0 ? (origin + direction * distance) / radius : -direction;
+    return true;
+}
+
+bool RayBox(glm::vec3 origin, glm::vec3 direction, glm::vec3 half, float& distance, glm::vec3& normal) {
+    float enter = -std::numeric_limits<float>::max();
+    float leave = std::numeric_limits<float>::max();
+    int face = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(direction[axis]) < 1e-12f) {
+            if (std::abs(origin[axis]) > half[axis]) return false;
+            continue;
+        }
+        float near = (-half[axis] - origin[axis]) / direction[axis];
+        float far = (half[axis] - origin[axis]) / direction[axis];
+        if (near > far) std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            face = axis;
+        }
+        leave = std::min(leave, far);
+    }
+    if (face < 0 || enter > leave || enter <= 0) return false;
+    distance = enter;
+    normal = glm::vec3(0.0f);
+    normal[face] = direction[face] > 0 ? -1.0f : 1.0f;
+    return true;
+}
+
+// A capsule is a cylinder between two end spheres; the first of them the ray enters is
+// where it meets the capsule.
+bool RayCapsule(glm::vec3 origin, glm::vec3 direction, int axis, float radius, float height,
+                float& distance, glm::vec3& normal) {
+    const float reach = std::max(0.0f, height * 0.5f - radius);  // the end spheres' centres
+    glm::vec3 toAxis = origin;
+    toAxis[axis] -= std::clamp(origin[axis], -reach, reach);
+    if (glm::dot(toAxis, toAxis) <= radius * radius) return false;  // starts inside
+    bool hit = false;
+    glm::vec3 across = origin, way = direction;
+    across[axis] = 0;
+    way[axis] = 0;
+    const float wayLength2 = glm::dot(way, way);
+    if (wayLength2 > 1e-12f) {
+        const float closest = -glm::dot(across, way) / wayLength2;
+        const glm::vec3 nearest = across + way * closest;
+        const float half = radius * radius - glm::dot(nearest, nearest);
+        if (half >= 0) {
+            const float t = closest - std::sqrt(half / wayLength2);
+            const float along = origin[axis] + direction[axis] * t;
+            if (t > 0 && std::abs(along) <= reach) {
+                distance = t;
+                normal = (across + way * t) / radius;
+                hit = true;
+            }
+        }
+    }
+    for (float end : {-reach, reach}) {
+        glm::vec3 centre(0.0f);
+        centre[axis] = end;
+        float t;
+        glm::vec3 n;
+        if (RaySphere(origin - centre, direction, radius, t, n) && (!hit || t < distance)) {
+            distance = t;
+            normal = n;
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+bool RayShape(const Collider::Shape& shape, glm::vec3 origin, glm::vec3 direction, float& distance,
+              glm::vec3& normal) {
+    switch (shape.kind) {
+        case Collider::Shape::Kind::Box:
+            return RayBox(origin, direction, shape.size * 0.5f, distance, normal);
+        case Collider::Shape::Kind::Sphere:
+            return RaySphere(origin, direction, shape.radius, distance, normal);
+        case Collider::Shape::Kind::Capsule:
+            return RayCapsule(origin, direction, shape.direction, shape.radius, shape.height, distance,
+                              normal);
+        case Collider::Shape::Kind::None:
+            break;
+    }
+    return false;
+}
+
+// The collision-only world. The sync updates the bounds of what moved, so the per-step
+// pass over every object's bounds is skipped. Rays walk Bullet's broadphase and its result
+// callbacks as usual, but meet the shapes in closed form: Bullet's iterative ray-convex
+// casts cost a microsecond or more each (GJK) or miss the surface by millimetres
+// (subsimplex), and boxes, spheres and capsules need neither.
 class QueryWorld final : public btCollisionWorld {
   public:
     using btCollisionWorld::btCollisionWorld;
     void updateAabbs() override {}
+    void rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const override;
 };
 
 }  // namespace
@@ -125,13 +225,11 @@ struct PhysicsWorld::Entry {
     std::size_t index = 0;     // in Impl::entries
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
-    // What the object was last built from.
-    Collider::Shape local;
-    Collider::Shape built;  // in world units
-    glm::vec3 center{0.0f};
-    std::uint64_t stamp = 0;
+    Collider::Shape built;     // the shape in world units
+    glm::vec3 position{0.0f};  // of the shape's centre, in the world
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool trigger = false;
-    bool moved = false;  // since the last overlap pass
+    bool moved = false;  // since the last overlap pass; kept in the object's user index too
     bool grown = false;  // got new overlaps in this step
     std::vector<Overlap> overlaps;  // volumes: by first contact, then creation order
     std::vector<Entry*> insideOf;   // solids: the volumes holding it
@@ -147,13 +245,30 @@ PhysicsWorld::Entry& EntryOf(const btBroadphaseProxy* proxy) {
     return EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
+// The moved flag, read where every pair is looked at, without going through the entry.
+bool Moved(const btCollisionObject* object) {
+    return object->getUserIndex2() != 0;
+}
+bool Moved(const btBroadphaseProxy* proxy) {
+    return Moved(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
 // A pair whose colliders did not move since it was last tested keeps its contacts.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
-    if (pair.m_algorithm && !EntryOf(pair.m_pProxy0).moved && !EntryOf(pair.m_pProxy1).moved)
-        return;
+    if (pair.m_algorithm && !Moved(pair.m_pProxy0) && !Moved(pair.m_pProxy1)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
+
+// What a collider's object was last built from, kept apart from the entry so that the
+// check at every step runs over a dense array.
+struct Watch {
+    const Transform* transform;
+    PhysicsWorld::Entry* entry;
+    std::uint64_t stamp;
+    glm::vec3 center;
+    Collider::Shape local;
+};
 
 bool Touching(const btPersistentManifold& manifold) {
     for (int i = 0; i < manifold.getNumContacts(); ++i)
@@ -164,17 +279,61 @@ bool Touching(const btPersistentManifold& manifold) {
 // Only solid colliders whose layer is in the mask; triggers are never hit.
 template <typename Base>
 struct MaskedRay final : Base {
-    MaskedRay(const btVector3& from, const btVector3& to, LayerMask layers)
-        : Base(from, to), mask(layers) {
-        // GJK casts give exact points and normals on spheres and capsules.
-        this->m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
+    MaskedRay(const btVector3& from, const btVector3& to, LayerMask layers) : Base(from, to), mask(layers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsWorld::Entry& entry = EntryOf(proxy);
         return !entry.trigger && mask.Contains(entry.collider->layer());
     }
     LayerMask mask;
 };
+
+// Visits the colliders whose bounds the segment passes, as Bullet's own ray test does,
+// and hands the result callback the hits it accepts.
+struct RayVisitor final : btBroadphaseRayCallback {
+    RayVisitor(const btVector3& start, const btVector3& end, btCollisionWorld::RayResultCallback& callback)
+        : from(FromBullet(start)), result(callback) {
+        const glm::vec3 delta = FromBullet(end) - from;
+        length = glm::length(delta);
+        direction = delta / length;
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = length;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsWorld::Entry& entry = EntryOf(object);
+        const glm::quat toLocal = glm::conjugate(entry.rotation);
+        float distance;
+        glm::vec3 normal;
+        if (!RayShape(entry.built, toLocal * (from - entry.position), toLocal * direction, distance, normal))
+            return true;
+        const float fraction = distance / length;
+        if (fraction > result.m_closestHitFraction) return true;
+        btCollisionWorld::LocalRayResult hit(object, nullptr, ToBullet(entry.rotation * normal), fraction);
+        result.addSingleResult(hit, true);
+        return true;
+    }
+
+    glm::vec3 from;
+    glm::vec3 direction;
+    float length;
+    btCollisionWorld::RayResultCallback& result;
+};
+
+}  // namespace
+
+void QueryWorld::rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const {
+    if (!(from.distance2(to) > 0)) return;
+    RayVisitor visitor(from, to, result);
+    m_broadphasePairCache->rayTest(from, to, visitor);
+}
+
+namespace {
 
 // The part of a ray that can meet a collider.
 struct Segment {
@@ -195,6 +354,7 @@ struct PhysicsWorld::Impl {
     QueryWorld world{&dispatcher, &broadphase, &config};
 
     std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<Watch> watches;  // one for each entry, at its index
     std::vector<Entry*> volumes;  // by creation order
     std::vector<Entry*> moved;
     std::vector<Entry*> grown;
@@ -236,6 +396,7 @@ struct PhysicsWorld::Impl {
         entry.trigger = collider.isTrigger;
         entry.index = entries.size();
         entry.object.setUserPointer(&entry);
+        watches.push_back({&collider.transform(), &entry, 0, {}, {}});
         Place(entry, false);
         world.addCollisionObject(&entry.object, entry.trigger ? kVolumeGroup : kSolidGroup,
                                  entry.trigger ? kSolidGroup : kVolumeGroup);
@@ -265,8 +426,10 @@ struct PhysicsWorld::Impl {
         if (at + 1 != entries.size()) {
             entries[at] = std::move(entries.back());
             entries[at]->index = at;
+            watches[at] = watches.back();
         }
         entries.pop_back();
+        watches.pop_back();
         collider.entry_ = nullptr;
     }
 
@@ -313,6 +476,7 @@ struct PhysicsWorld::Impl {
             entry->collider->entry_ = nullptr;
         }
         entries.clear();
+        watches.clear();
         volumes.clear();
         moved.clear();
         grown.clear();
@@ -325,18 +489,20 @@ struct PhysicsWorld::Impl {
     void MarkMoved(Entry& entry) {
         if (entry.moved) return;
         entry.moved = true;
+        entry.object.setUserIndex2(1);
         moved.push_back(&entry);
     }
 
     // Rebuilds the object from its collider: shape (when it changed), pose and bounds.
     void Place(Entry& entry, bool inWorld) {
         Collider& collider = *entry.collider;
-        const Transform& transform = collider.transform();
-        entry.stamp = transform.worldStamp();
-        entry.center = collider.center;
-        entry.local = collider.LocalShape();
+        Watch& watch = watches[entry.index];
+        const Transform& transform = *watch.transform;
+        watch.stamp = transform.worldStamp();
+        watch.center = collider.center;
+        watch.local = collider.LocalShape();
         const glm::vec3 scale = transform.lossyScale();
-        const Collider::Shape built = Scaled(entry.local, scale);
+        const Collider::Shape built = Scaled(watch.local, scale);
         if (!entry.shape || !(built == entry.built)) {
             // Pairs hold algorithms made for the old shape.
             if (inWorld)
@@ -349,6 +515,8 @@ struct PhysicsWorld::Impl {
         }
         const glm::quat rotation = transform.rotation();
         const glm::vec3 origin = transform.position() + rotation * (collider.center * scale);
+        entry.position = origin;
+        entry.rotation = rotation;
         entry.object.setWorldTransform(
             btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(origin)));
         if (inWorld) world.updateSingleAabb(&entry.object);
@@ -367,17 +535,16 @@ struct PhysicsWorld::Impl {
     void FullSync() {
         TransformsChanged();
         retriggered.clear();
-        for (auto& owned : entries) {
-            Entry& entry = *owned;
-            const Collider& collider = *entry.collider;
-            if (collider.isTrigger != entry.trigger) {
-                retriggered.push_back(entry.collider);
+        for (const Watch& watch : watches) {
+            const Collider& collider = *watch.entry->collider;
+            if (collider.isTrigger != watch.entry->trigger) {
+                retriggered.push_back(watch.entry->collider);
                 continue;
             }
-            if (collider.transform().worldStamp() == entry.stamp && collider.center == entry.center &&
-                collider.LocalShape() == entry.local)
+            if (watch.transform->worldStamp() == watch.stamp && collider.center == watch.center &&
+                collider.LocalShape() == watch.local)
                 continue;
-            Place(entry, true);
+            Place(*watch.entry, true);
         }
         // A collider that became or stopped being a volume joins again as the other kind.
         for (Collider* collider : retriggered) {
@@ -405,7 +572,10 @@ struct PhysicsWorld::Impl {
         world.performDiscreteCollisionDetection();
         FindContacts();
         MakeEvents();
-        for (Entry* entry : moved) entry->moved = false;
+        for (Entry* entry : moved) {
+            entry->moved = false;
+            entry->object.setUserIndex2(0);
+        }
         moved.clear();
         DeliverEvents();
     }
@@ -415,10 +585,11 @@ struct PhysicsWorld::Impl {
         const int count = dispatcher.getNumManifolds();
         for (int i = 0; i < count; ++i) {
             const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+            if (!Moved(manifold.getBody0()) && !Moved(manifold.getBody1())) continue;
+            if (!Touching(manifold)) continue;
             Entry& a = EntryOf(manifold.getBody0());
             Entry& b = EntryOf(manifold.getBody1());
-            if (!a.moved && !b.moved) continue;
-            if (a.trigger == b.trigger || !Touching(manifold)) continue;
+            if (a.trigger == b.trigger) continue;
             Entry& volume = a.trigger ? a : b;
             Entry& solid = a.trigger ? b : a;
             auto& list = volume.overlaps;
@@ -471,8 +642,7 @@ struct PhysicsWorld::Impl {
 
     void DeliverEvents() {
         delivering = true;
-        for (const Event& event : events)
-            Deliver(event);
+        DeliverAll();
         // A collider destroyed outright by one of those calls is freed when this step
         // ends, before the next one could tell its volumes: they hear now.
         while (destroyedWhileDelivering) {
@@ -486,11 +656,26 @@ struct PhysicsWorld::Impl {
                     return true;
                 });
             }
-            for (const Event& event : events)
-                Deliver(event);
+            DeliverAll();
         }
         events.clear();
         delivering = false;
+    }
+
+    // The events come volume by volume; each volume's receivers are the components on its
+    // object when its turn begins (transforms are data only).
+    void DeliverAll() {
+        const Collider* current = nullptr;
+        for (const Event& event : events) {
+            if (event.volume != current) {
+                current = event.volume;
+                receivers.clear();
+                const SceneObject& object = current->gameObject();
+                for (const auto& component : object.components())
+                    if (component.get() != &object.transform()) receivers.push_back(component->handle());
+            }
+            Deliver(event);
+        }
     }
 
     static bool Live(const Collider& volume, std::uint64_t serial) {
@@ -498,10 +683,6 @@ struct PhysicsWorld::Impl {
     }
 
     void Deliver(const Event& event) {
-        if (!Live(*event.volume, event.serial)) return;
-        receivers.clear();
-        for (const auto& component : event.volume->gameObject().components())
-            receivers.push_back(component->handle());
         Collider& other = *event.other;
         for (ObjectHandle handle : receivers) {
             if (!Live(*event.volume, event.serial)) return;

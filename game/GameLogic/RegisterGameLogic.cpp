@@ -2,8 +2,17 @@
 
 #include "engine/data/MethodRegistry.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/CharacterStatus.h"
 #include "game/GameLogic/GameVariables.h"
+#include "game/GameLogic/LevelStarter.h"
+#include "game/GameLogic/LevelWinHandler.h"
 #include "game/GameLogic/NegatingStatus.h"
 #include "game/GameLogic/ObjectBehaviour.h"
 #include "game/GameLogic/UIFXCaller.h"
@@ -61,4 +70,29 @@ void RegisterGameLogic() {
         .Field("fxCaller", &UIFXCaller::fxCaller);
     MethodRegistry::Add<UIFXCaller, const std::string&>("UIFXCaller", "CallEffect",
                                                         &UIFXCaller::CallEffect);
+    TypeRegistry::RegisterComponent<CharacterBehaviour>("CharacterBehaviour")
+        .Field("characterStatus", &CharacterBehaviour::characterStatus)
+        .Field("characterCenter", &CharacterBehaviour::characterCenter)
+        .Field("characterAnimator", &CharacterBehaviour::characterAnimator)
+        .Field("statusEmojiField", &CharacterBehaviour::statusEmojiField)
+        .Field("statusFieldText", &CharacterBehaviour::statusFieldText)
+        .Field("characterMeshParent", &CharacterBehaviour::characterMeshParent)
+        .Field("onChangeToGood", &CharacterBehaviour::onChangeToGood)
+        .Field("onChangeToBad", &CharacterBehaviour::onChangeToBad)
+        .Field("debugEvents", &CharacterBehaviour::debugEvents);
+    MethodRegistry::Add<CharacterBehaviour, com::bramvik::tools::GridSystem::GridObject*>(
+        "CharacterBehaviour", "RelocateNow", &CharacterBehaviour::RelocateNow);
+    TypeRegistry::RegisterComponent<LevelStarter>("LevelStarter")
+        .Field("winHandler", &LevelStarter::winHandler);
+    MethodRegistry::Add<LevelStarter>("LevelStarter", "BeginLevel", &LevelStarter::BeginLevel);
+    MethodRegistry::Add<LevelStarter, float>("LevelStarter", "EndLevel", &LevelStarter::EndLevel);
+    TypeRegistry::RegisterComponent<LevelWinHandler>("LevelWinHandler")
+        .Field("statusField", &LevelWinHandler::statusField)
+        .Field("sliderFillColor", &LevelWinHandler::sliderFillColor)
+        .Field("slider", &LevelWinHandler::slider)
+        .Field("levelStarter", &LevelWinHandler::levelStarter);
+    MethodRegistry::Add<LevelWinHandler, bool>("LevelWinHandler", "SetShouldWatch",
+                                               &LevelWinHandler::SetShouldWatch);
+    MethodRegistry::Add<LevelWinHandler, bool>("LevelWinHandler", "SetShouldUpdate",
+                                               &LevelWinHandler::SetShouldUpdate);
 }

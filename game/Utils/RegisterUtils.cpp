@@ -5,9 +5,13 @@
 #include "game/Utils/EventHookInvoker.h"
 #include "game/Utils/GameStatesManager.h"
 #include "game/Utils/InputManager.h"
+#include "game/Utils/LevelManager.h"
+#include "game/Utils/StartEvent.h"
 
 using com::bramvik::template_::GameStates;
 using com::bramvik::template_::GameStatesManager;
+using com::bramvik::template_::LevelManager;
+using com::bramvik::template_::LevelSystem;
 using engine::MethodRegistry;
 using engine::TypeRegistry;
 
@@ -28,6 +32,14 @@ void RegisterUtils() {
     TypeRegistry::RegisterComponent<GameStatesManager>("GameStatesManager")
         .Field("currentState", &GameStatesManager::currentState);
     TypeRegistry::RegisterComponent<InputManager>("InputManager");
+    TypeRegistry::RegisterEnum<LevelSystem>(
+        "LevelSystem", {{"Sequence_RepeatHighest", LevelSystem::Sequence_RepeatHighest},
+                        {"Sequence_RandomHighest", LevelSystem::Sequence_RandomHighest},
+                        {"CompleteRandom", LevelSystem::CompleteRandom}});
+    TypeRegistry::RegisterComponent<LevelManager>("LevelManager")
+        .Field("levelSystem", &LevelManager::levelSystem)
+        .Field("levelDataObj", &LevelManager::levelDataObj);
+    TypeRegistry::RegisterComponent<StartEvent>("StartEvent").Field("Event", &StartEvent::Event);
     TypeRegistry::RegisterRecord<EventHookInvoker::Event>("EventHookInvoker.Event")
         .Field("Label", &EventHookInvoker::Event::Label)
         .Field("UEvent", &EventHookInvoker::Event::UEvent);

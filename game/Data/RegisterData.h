@@ -1,0 +1,4 @@
+#pragma once
+
+// Adds the level data asset to the field registry.
+void RegisterData();
