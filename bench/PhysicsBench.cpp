@@ -128,10 +128,13 @@ void BM_TriggerStep(benchmark::State& state) {
         steps++;
     }
     long calls = 0;
-    for (const Counter* counter : counters) calls += counter->calls;
+    for (const Counter* counter : counters)
+        calls += counter->calls;
     state.counters["overlaps"] = static_cast<double>(engine::PhysicsWorld::Get().overlapCount());
     state.counters["callsPerStep"] = static_cast<double>(calls) / static_cast<double>(steps + 1);
 }
-BENCHMARK(BM_TriggerStep)->Name("TriggerStep100VolumesOver1kColliders")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep)
+    ->Name("TriggerStep100VolumesOver1kColliders")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,7 +3,8 @@
 namespace engine {
 
 Collider::Shape CapsuleCollider::LocalShape() const {
-    return {.kind = Shape::Kind::Capsule, .radius = radius, .height = height, .direction = direction};
+    return {
+        .kind = Shape::Kind::Capsule, .radius = radius, .height = height, .direction = direction};
 }
 
 }  // namespace engine

@@ -19,15 +19,18 @@
 namespace engine {
 namespace {
 
-// Broadphase groups: a pair is only ever made of a volume and a solid collider. Two
-// volumes do not report each other (characters' volumes would otherwise see each other
-// and every neighbouring zone), and solids only meet through ray casts.
+// Broadphase groups: a pair is only ever a volume and a solid collider. Two solids never
+// pair (there are no dynamics), nor do two volumes: characters' volumes would otherwise
+// report each other and every zone they stand in.
 constexpr int kSolidGroup = 1;
 constexpr int kVolumeGroup = 2;
+// Set in a proxy's group while its collider moved since the last overlap pass: the pass
+// over every pair reads it there. No mask has this bit, so it changes no pairing.
+constexpr int kMovedBit = 1 << 8;
 
 // Bullet rounds a box's edges by its margin; keep that small, and never more than the
-// box's thinnest half extent. A flat box (a floor with no thickness) is given a millimetre,
-// which Bullet's ray test needs to meet it at all.
+// box's thinnest half extent. For the overlap tests a flat box (a floor with no thickness)
+// is given a millimetre; rays meet the exact shape.
 constexpr float kBoxMargin = 0.01f;
 constexpr float kMinBoxHalfExtent = 0.0005f;
 
@@ -40,6 +43,7 @@ struct Overlap {
     std::uint64_t order;  // the other's creation order
     std::int64_t since;   // the step the overlap began
     std::int64_t seen;    // the last step a contact confirmed it
+    bool ended;           // a collider moved and no contact confirmed it
 };
 
 enum class Call { Enter, Stay, Exit };
@@ -97,8 +101,10 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& shape) {
         case Collider::Shape::Kind::Capsule: {
             // Bullet's capsule height is the distance between the caps' centres.
             const float between = shape.height - 2 * shape.radius;
-            if (shape.direction == 0) return std::make_unique<btCapsuleShapeX>(shape.radius, between);
-            if (shape.direction == 2) return std::make_unique<btCapsuleShapeZ>(shape.radius, between);
+            if (shape.direction == 0)
+                return std::make_unique<btCapsuleShapeX>(shape.radius, between);
+            if (shape.direction == 2)
+                return std::make_unique<btCapsuleShapeZ>(shape.radius, between);
             return std::make_unique<btCapsuleShape>(shape.radius, between);
         }
         case Collider::Shape::Kind::None:
@@ -109,7 +115,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& shape) {
 
 // Where a ray that starts outside a shape first meets it, all in the shape's own frame
 // (centred, unturned) with a unit direction; false when it misses or starts inside.
-bool RaySphere(glm::vec3 origin, glm::vec3 direction, float radius, float& distance, glm::vec3& normal) {
+bool RaySphere(glm::vec3 origin, glm::vec3 direction, float radius, float& distance,
+               glm::vec3& normal) {
     if (glm::dot(origin, origin) <= radius * radius) return false;
     // From the point of closest approach, which keeps far origins precise.
     const float closest = -glm::dot(origin, direction);
@@ -122,7 +129,8 @@ bool RaySphere(glm::vec3 origin, glm::vec3 direction, float radius, float& dista
     return true;
 }
 
-bool RayBox(glm::vec3 origin, glm::vec3 direction, glm::vec3 half, float& distance, glm::vec3& normal) {
+bool RayBox(glm::vec3 origin, glm::vec3 direction, glm::vec3 half, float& distance,
+            glm::vec3& normal) {
     float enter = -std::numeric_limits<float>::max();
     float leave = std::numeric_limits<float>::max();
     int face = -1;
@@ -196,8 +204,8 @@ bool RayShape(const Collider::Shape& shape, glm::vec3 origin, glm::vec3 directio
         case Collider::Shape::Kind::Sphere:
             return RaySphere(origin, direction, shape.radius, distance, normal);
         case Collider::Shape::Kind::Capsule:
-            return RayCapsule(origin, direction, shape.direction, shape.radius, shape.height, distance,
-                              normal);
+            return RayCapsule(origin, direction, shape.direction, shape.radius, shape.height,
+                              distance, normal);
         case Collider::Shape::Kind::None:
             break;
     }
@@ -213,7 +221,8 @@ class QueryWorld final : public btCollisionWorld {
   public:
     using btCollisionWorld::btCollisionWorld;
     void updateAabbs() override {}
-    void rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const override;
+    void rayTest(const btVector3& from, const btVector3& to,
+                 RayResultCallback& result) const override;
 };
 
 }  // namespace
@@ -245,12 +254,13 @@ PhysicsWorld::Entry& EntryOf(const btBroadphaseProxy* proxy) {
     return EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
-// The moved flag, read where every pair is looked at, without going through the entry.
+// The moved flag as the passes over every pair and every manifold read it, without a
+// trip through the entry: a bit in the proxy's group, and the object's second user index.
+bool Moved(const btBroadphaseProxy* proxy) {
+    return (proxy->m_collisionFilterGroup & kMovedBit) != 0;
+}
 bool Moved(const btCollisionObject* object) {
     return object->getUserIndex2() != 0;
-}
-bool Moved(const btBroadphaseProxy* proxy) {
-    return Moved(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
 // A pair whose colliders did not move since it was last tested keeps its contacts.
@@ -263,9 +273,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 // What a collider's object was last built from, kept apart from the entry so that the
 // check at every step runs over a dense array.
 struct Watch {
+    const Collider* collider;
     const Transform* transform;
     PhysicsWorld::Entry* entry;
     std::uint64_t stamp;
+    bool trigger;
     glm::vec3 center;
     Collider::Shape local;
 };
@@ -279,7 +291,8 @@ bool Touching(const btPersistentManifold& manifold) {
 // Only solid colliders whose layer is in the mask; triggers are never hit.
 template <typename Base>
 struct MaskedRay final : Base {
-    MaskedRay(const btVector3& from, const btVector3& to, LayerMask layers) : Base(from, to), mask(layers) {}
+    MaskedRay(const btVector3& from, const btVector3& to, LayerMask layers)
+        : Base(from, to), mask(layers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsWorld::Entry& entry = EntryOf(proxy);
         return !entry.trigger && mask.Contains(entry.collider->layer());
@@ -290,13 +303,15 @@ struct MaskedRay final : Base {
 // Visits the colliders whose bounds the segment passes, as Bullet's own ray test does,
 // and hands the result callback the hits it accepts.
 struct RayVisitor final : btBroadphaseRayCallback {
-    RayVisitor(const btVector3& start, const btVector3& end, btCollisionWorld::RayResultCallback& callback)
+    RayVisitor(const btVector3& start, const btVector3& end,
+               btCollisionWorld::RayResultCallback& callback)
         : from(FromBullet(start)), result(callback) {
         const glm::vec3 delta = FromBullet(end) - from;
         length = glm::length(delta);
         direction = delta / length;
         for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
+            m_rayDirectionInverse[axis] =
+                direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
             m_signs[axis] = m_rayDirectionInverse[axis] < 0;
         }
         m_lambda_max = length;
@@ -310,11 +325,13 @@ struct RayVisitor final : btBroadphaseRayCallback {
         const glm::quat toLocal = glm::conjugate(entry.rotation);
         float distance;
         glm::vec3 normal;
-        if (!RayShape(entry.built, toLocal * (from - entry.position), toLocal * direction, distance, normal))
+        if (!RayShape(entry.built, toLocal * (from - entry.position), toLocal * direction, distance,
+                      normal))
             return true;
         const float fraction = distance / length;
         if (fraction > result.m_closestHitFraction) return true;
-        btCollisionWorld::LocalRayResult hit(object, nullptr, ToBullet(entry.rotation * normal), fraction);
+        btCollisionWorld::LocalRayResult hit(object, nullptr, ToBullet(entry.rotation * normal),
+                                             fraction);
         result.addSingleResult(hit, true);
         return true;
     }
@@ -327,7 +344,8 @@ struct RayVisitor final : btBroadphaseRayCallback {
 
 }  // namespace
 
-void QueryWorld::rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const {
+void QueryWorld::rayTest(const btVector3& from, const btVector3& to,
+                         RayResultCallback& result) const {
     if (!(from.distance2(to) > 0)) return;
     RayVisitor visitor(from, to, result);
     m_broadphasePairCache->rayTest(from, to, visitor);
@@ -354,7 +372,7 @@ struct PhysicsWorld::Impl {
     QueryWorld world{&dispatcher, &broadphase, &config};
 
     std::vector<std::unique_ptr<Entry>> entries;
-    std::vector<Watch> watches;  // one for each entry, at its index
+    std::vector<Watch> watches;   // one for each entry, at its index
     std::vector<Entry*> volumes;  // by creation order
     std::vector<Entry*> moved;
     std::vector<Entry*> grown;
@@ -371,6 +389,8 @@ struct PhysicsWorld::Impl {
 
     std::int64_t step = 0;
     std::uint64_t nextSerial = 1;
+    std::size_t joinedSinceRebuild = 0;
+    std::int64_t lastJoinStep = 0;
     bool delivering = false;
     bool destroyedWhileDelivering = false;
 
@@ -396,18 +416,22 @@ struct PhysicsWorld::Impl {
         entry.trigger = collider.isTrigger;
         entry.index = entries.size();
         entry.object.setUserPointer(&entry);
-        watches.push_back({&collider.transform(), &entry, 0, {}, {}});
+        watches.push_back({&collider, &collider.transform(), &entry, 0, entry.trigger, {}, {}});
         Place(entry, false);
-        world.addCollisionObject(&entry.object, entry.trigger ? kVolumeGroup : kSolidGroup,
+        world.addCollisionObject(&entry.object,
+                                 (entry.trigger ? kVolumeGroup : kSolidGroup) | kMovedBit,
                                  entry.trigger ? kSolidGroup : kVolumeGroup);
         collider.entry_ = &entry;
         entries.push_back(std::move(owned));
         if (entry.trigger) {
-            auto at = std::lower_bound(volumes.begin(), volumes.end(), entry.order,
-                                       [](const Entry* v, std::uint64_t order) { return v->order < order; });
+            auto at = std::lower_bound(
+                volumes.begin(), volumes.end(), entry.order,
+                [](const Entry* v, std::uint64_t order) { return v->order < order; });
             volumes.insert(at, &entry);
         }
         needsFullSync = true;
+        joinedSinceRebuild++;
+        lastJoinStep = step;
     }
 
     void Remove(Collider& collider, bool silently) {
@@ -437,7 +461,8 @@ struct PhysicsWorld::Impl {
         Remove(collider, true);
         if (collider.leavesPending_ == 0) return;
         for (Entry* volume : volumes)
-            std::erase_if(volume->overlaps, [&](const Overlap& o) { return !o.entry && o.other == &collider; });
+            std::erase_if(volume->overlaps,
+                          [&](const Overlap& o) { return !o.entry && o.other == &collider; });
         collider.leavesPending_ = 0;
     }
 
@@ -455,7 +480,8 @@ struct PhysicsWorld::Impl {
     void LeaveVolumes(Entry& solid, bool silently) {
         for (Entry* volume : solid.insideOf) {
             auto& list = volume->overlaps;
-            auto at = std::find_if(list.begin(), list.end(), [&](const Overlap& o) { return o.entry == &solid; });
+            auto at = std::find_if(list.begin(), list.end(),
+                                   [&](const Overlap& o) { return o.entry == &solid; });
             if (at == list.end()) continue;
             if (silently) {
                 list.erase(at);
@@ -490,7 +516,18 @@ struct PhysicsWorld::Impl {
         if (entry.moved) return;
         entry.moved = true;
         entry.object.setUserIndex2(1);
+        if (btBroadphaseProxy* proxy = entry.object.getBroadphaseHandle())
+            proxy->m_collisionFilterGroup |= kMovedBit;
         moved.push_back(&entry);
+    }
+
+    void ClearMoved() {
+        for (Entry* entry : moved) {
+            entry->moved = false;
+            entry->object.setUserIndex2(0);
+            entry->object.getBroadphaseHandle()->m_collisionFilterGroup &= ~kMovedBit;
+        }
+        moved.clear();
     }
 
     // Rebuilds the object from its collider: shape (when it changed), pose and bounds.
@@ -506,8 +543,8 @@ struct PhysicsWorld::Impl {
         if (!entry.shape || !(built == entry.built)) {
             // Pairs hold algorithms made for the old shape.
             if (inWorld)
-                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(entry.object.getBroadphaseHandle(),
-                                                                          &dispatcher);
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
+                    entry.object.getBroadphaseHandle(), &dispatcher);
             std::unique_ptr<btCollisionShape> shape = MakeShape(built);
             entry.object.setCollisionShape(shape.get());
             entry.shape = std::move(shape);
@@ -517,8 +554,8 @@ struct PhysicsWorld::Impl {
         const glm::vec3 origin = transform.position() + rotation * (collider.center * scale);
         entry.position = origin;
         entry.rotation = rotation;
-        entry.object.setWorldTransform(
-            btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(origin)));
+        entry.object.setWorldTransform(btTransform(
+            btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(origin)));
         if (inWorld) world.updateSingleAabb(&entry.object);
         MarkMoved(entry);
     }
@@ -536,8 +573,8 @@ struct PhysicsWorld::Impl {
         TransformsChanged();
         retriggered.clear();
         for (const Watch& watch : watches) {
-            const Collider& collider = *watch.entry->collider;
-            if (collider.isTrigger != watch.entry->trigger) {
+            const Collider& collider = *watch.collider;
+            if (collider.isTrigger != watch.trigger) {
                 retriggered.push_back(watch.entry->collider);
                 continue;
             }
@@ -570,14 +607,23 @@ struct PhysicsWorld::Impl {
         ++step;
         FullSync();
         world.performDiscreteCollisionDetection();
+        RebuildTreesAfterLoads();
         FindContacts();
+        FindEnded();
         MakeEvents();
-        for (Entry* entry : moved) {
-            entry->moved = false;
-            entry->object.setUserIndex2(0);
-        }
-        moved.clear();
+        ClearMoved();
         DeliverEvents();
+    }
+
+    // The broadphase builds its trees one insertion at a time. Once many colliders have
+    // joined (a scene load) and then stood still for two steps, which is when the
+    // broadphase moves them to its tree of still objects, both trees are built again top
+    // down: ray casts then visit fewer boxes.
+    void RebuildTreesAfterLoads() {
+        constexpr std::size_t kJoined = 64;
+        if (joinedSinceRebuild < kJoined || step - lastJoinStep <= 2) return;
+        broadphase.optimize();
+        joinedSinceRebuild = 0;
     }
 
     // Only pairs with a collider that moved can have changed.
@@ -593,12 +639,13 @@ struct PhysicsWorld::Impl {
             Entry& volume = a.trigger ? a : b;
             Entry& solid = a.trigger ? b : a;
             auto& list = volume.overlaps;
-            auto at = std::find_if(list.begin(), list.end(), [&](const Overlap& o) { return o.entry == &solid; });
+            auto at = std::find_if(list.begin(), list.end(),
+                                   [&](const Overlap& o) { return o.entry == &solid; });
             if (at != list.end()) {
                 at->seen = step;
                 continue;
             }
-            list.push_back({solid.collider, &solid, solid.order, step, step});
+            list.push_back({solid.collider, &solid, solid.order, step, step, false});
             solid.insideOf.push_back(&volume);
             if (!volume.grown) {
                 volume.grown = true;
@@ -608,11 +655,27 @@ struct PhysicsWorld::Impl {
         // Overlaps that began in this step come last; among them, creation order.
         for (Entry* volume : grown) {
             auto& list = volume->overlaps;
-            auto first = std::find_if(list.begin(), list.end(), [&](const Overlap& o) { return o.since == step; });
-            std::sort(first, list.end(), [](const Overlap& x, const Overlap& y) { return x.order < y.order; });
+            auto first = std::find_if(list.begin(), list.end(),
+                                      [&](const Overlap& o) { return o.since == step; });
+            std::sort(first, list.end(),
+                      [](const Overlap& x, const Overlap& y) { return x.order < y.order; });
             volume->grown = false;
         }
         grown.clear();
+    }
+
+    // An overlap with a collider that moved ends unless a contact confirmed it this step.
+    void FindEnded() {
+        for (Entry* entry : moved) {
+            if (entry->trigger) {
+                for (Overlap& o : entry->overlaps)
+                    if (o.entry && o.seen != step) o.ended = true;
+                continue;
+            }
+            for (Entry* volume : entry->insideOf)
+                for (Overlap& o : volume->overlaps)
+                    if (o.entry == entry && o.seen != step) o.ended = true;
+        }
     }
 
     void MakeEvents() {
@@ -627,12 +690,13 @@ struct PhysicsWorld::Impl {
                     o.other->leavesPending_--;
                     continue;
                 }
-                if (o.seen != step && (volume->moved || o.entry->moved)) {
+                if (o.ended) {
                     events.push_back({volume->collider, volume->serial, o.other, Call::Exit});
                     std::erase(o.entry->insideOf, volume);
                     continue;
                 }
-                if (o.since == step) events.push_back({volume->collider, volume->serial, o.other, Call::Enter});
+                if (o.since == step)
+                    events.push_back({volume->collider, volume->serial, o.other, Call::Enter});
                 events.push_back({volume->collider, volume->serial, o.other, Call::Stay});
                 list[kept++] = o;
             }
@@ -672,7 +736,8 @@ struct PhysicsWorld::Impl {
                 receivers.clear();
                 const SceneObject& object = current->gameObject();
                 for (const auto& component : object.components())
-                    if (component.get() != &object.transform()) receivers.push_back(component->handle());
+                    if (component.get() != &object.transform())
+                        receivers.push_back(component->handle());
             }
             Deliver(event);
         }
@@ -690,7 +755,8 @@ struct PhysicsWorld::Impl {
             if (!component || !component->isActiveAndEnabled()) continue;
             switch (event.call) {
                 case Call::Enter:
-                    SafeCall(component, "OnTriggerEnter", [&] { component->OnTriggerEnter(other); });
+                    SafeCall(component, "OnTriggerEnter",
+                             [&] { component->OnTriggerEnter(other); });
                     break;
                 case Call::Stay:
                     SafeCall(component, "OnTriggerStay", [&] { component->OnTriggerStay(other); });
@@ -753,7 +819,8 @@ struct PhysicsWorld::Impl {
         SyncForQuery();
         Segment segment;
         if (!Clip(ray, segment)) return false;
-        MaskedRay<btCollisionWorld::ClosestRayResultCallback> result(segment.from(), segment.to(), mask);
+        MaskedRay<btCollisionWorld::ClosestRayResultCallback> result(segment.from(), segment.to(),
+                                                                     mask);
         world.rayTest(segment.from(), segment.to(), result);
         if (!result.hasHit()) return false;
         Fill(hit, segment, EntryOf(result.m_collisionObject), result.m_closestHitFraction,
@@ -766,7 +833,8 @@ struct PhysicsWorld::Impl {
         SyncForQuery();
         Segment segment;
         if (!Clip(ray, segment)) return hits;
-        MaskedRay<btCollisionWorld::AllHitsRayResultCallback> result(segment.from(), segment.to(), mask);
+        MaskedRay<btCollisionWorld::AllHitsRayResultCallback> result(segment.from(), segment.to(),
+                                                                     mask);
         world.rayTest(segment.from(), segment.to(), result);
         hits.resize(static_cast<std::size_t>(result.m_collisionObjects.size()));
         for (int i = 0; i < result.m_collisionObjects.size(); ++i)

@@ -177,7 +177,7 @@ TEST_P(RayShapeTest, HitsTheShapeWhereItIsInTheWorld) {
     ASSERT_NEAR(hit.distance, GetParam().distance, kTolerance);
     if (GetParam().distance < 0) return;
     EXPECT_NEAR(glm::distance(hit.point, GetParam().origin + glm::normalize(GetParam().direction) *
-                                             GetParam().distance),
+                                                                 GetParam().distance),
                 0, kTolerance);
     EXPECT_NEAR(glm::distance(hit.normal, GetParam().normal), 0, kTolerance);
 }
@@ -188,7 +188,10 @@ const ShapeCase kShapeCases[] = {
          o.transform().SetLocalScale({1, 2, 1});
          o.AddComponent<BoxCollider>().size = {2, 1.5f, 1};  // 3 high after scaling
      },
-     {0, 10, 0}, {0, -1, 0}, 8.5f, {0, 1, 0}},
+     {0, 10, 0},
+     {0, -1, 0},
+     8.5f,
+     {0, 1, 0}},
     {"BoxCentreRotatedAndScaledWithItsObject",
      [](SceneObject& o) {
          o.transform().SetPosition({5, 0, 0});
@@ -196,56 +199,87 @@ const ShapeCase kShapeCases[] = {
          o.transform().SetLocalScale({1, 1, 2});
          o.AddComponent<BoxCollider>().center = {0, 0, 1};  // 2 along world x: centre x 7
      },
-     {20, 0, 0}, {-1, 0, 0}, 12.0f, {1, 0, 0}},
+     {20, 0, 0},
+     {-1, 0, 0},
+     12.0f,
+     {1, 0, 0}},
     {"BoxTurned45DegreesIsMetOnATurnedFace",
      [](SceneObject& o) {
          o.transform().SetEulerAngles({0, 45, 0});
          AddBox(o, {2, 2, 2});
      },
-     {0.5f, 0, -10}, {0, 0, 1}, 10.5f - std::sqrt(2.0f), {0.70710678f, 0, -0.70710678f}},
+     {0.5f, 0, -10},
+     {0, 0, 1},
+     10.5f - std::sqrt(2.0f),
+     {0.70710678f, 0, -0.70710678f}},
     {"FlatBoxWithoutThickness",
-     [](SceneObject& o) { AddBox(o, {10, 0, 10}); },
-     {1, 5, 1}, {0, -1, 0}, 5.0f, {0, 1, 0}},
+     [](SceneObject& o) {
+         AddBox(o, {10, 0, 10});
+     },
+     {1, 5, 1},
+     {0, -1, 0},
+     5.0f,
+     {0, 1, 0}},
     {"SphereRadiusTakesTheLargestScaleAxis",
      [](SceneObject& o) {
          o.transform().SetLocalScale({1, 3, 1});
          o.AddComponent<SphereCollider>();  // radius 0.5 * 3
      },
-     {0, 0, -10}, {0, 0, 1}, 8.5f, {0, 0, -1}},
+     {0, 0, -10},
+     {0, 0, 1},
+     8.5f,
+     {0, 0, -1}},
     {"SphereMetOffCentre",
      [](SceneObject& o) { o.AddComponent<SphereCollider>().radius = 1; },
-     {0.6f, 0, -5}, {0, 0, 1}, 4.2f, {0.6f, 0, -0.8f}},
+     {0.6f, 0, -5},
+     {0, 0, 1},
+     4.2f,
+     {0.6f, 0, -0.8f}},
     {"CapsuleAlongXMetAtItsCap",
      [](SceneObject& o) {
          auto& capsule = o.AddComponent<CapsuleCollider>();
          capsule.direction = 0;
          capsule.height = 4;
      },
-     {10, 0, 0}, {-1, 0, 0}, 8.0f, {1, 0, 0}},
+     {10, 0, 0},
+     {-1, 0, 0},
+     8.0f,
+     {1, 0, 0}},
     {"CapsuleAlongYMetOnItsSide",
      [](SceneObject& o) { o.AddComponent<CapsuleCollider>(); },
-     {0, 0.3f, -10}, {0, 0, 1}, 9.5f, {0, 0, -1}},
+     {0, 0.3f, -10},
+     {0, 0, 1},
+     9.5f,
+     {0, 0, -1}},
     {"CapsuleAlongZShorterThanItsWidthIsASphere",
      [](SceneObject& o) {
          auto& capsule = o.AddComponent<CapsuleCollider>();
          capsule.direction = 2;
          capsule.height = 0.2f;
      },
-     {0, 0, -10}, {0, 0, 1}, 9.5f, {0, 0, -1}},
-    {"FarAway",
-     [](SceneObject& o) { AddBox(o); },
-     {0, 0, -4000}, {0, 0, 1}, 3999.5f, {0, 0, -1}},
+     {0, 0, -10},
+     {0, 0, 1},
+     9.5f,
+     {0, 0, -1}},
+    {"FarAway", [](SceneObject& o) { AddBox(o); }, {0, 0, -4000}, {0, 0, 1}, 3999.5f, {0, 0, -1}},
     {"RayStartingInsideMissesThatCollider",
-     [](SceneObject& o) { AddBox(o, {4, 4, 4}); },
-     {0, 0, 0}, {0, 0, 1}, -1, {}},
+     [](SceneObject& o) {
+         AddBox(o, {4, 4, 4});
+     },
+     {0, 0, 0},
+     {0, 0, 1},
+     -1,
+     {}},
     {"ABareColliderHasNoShape",
      [](SceneObject& o) { o.AddComponent<Collider>(); },
-     {0, 0, -5}, {0, 0, 1}, -1, {}},
+     {0, 0, -5},
+     {0, 0, 1},
+     -1,
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RayShapeTest, ::testing::ValuesIn(kShapeCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 TEST_F(PhysicsTest, MaskTakesOnlyTheLayersWhoseBitIsSetLayer31Included) {
     SceneObject& first = Box("OnLayer3", {0, 0, 5}, 3);
@@ -262,7 +296,8 @@ TEST_F(PhysicsTest, MaskTakesOnlyTheLayersWhoseBitIsSetLayer31Included) {
         {LayerMask{0x80000000u}, "OnLayer31"}, {kAll, "OnLayer3"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, c.mask), c.hit) << "mask " << std::hex << c.mask.value;
+        EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, c.mask), c.hit)
+            << "mask " << std::hex << c.mask.value;
     EXPECT_EQ(Physics::RaycastAll({{0, 0, 0}, {0, 0, 1}}, LayerMask::Of({0, 31})).size(), 2u);
 
     // The layer is read at the cast: an object moved to another layer is seen at once.
@@ -348,7 +383,8 @@ TEST_F(PhysicsTest, ACastInUpdateSeesWhatWasMovedEarlierInTheSameFrame) {
     auto note = [&](glm::vec3 origin) {
         RaycastHit hit;
         seen.push_back(Physics::Raycast({origin, {0, 0, 1}}, kAll, hit)
-                           ? hit.collider->name() + "@" + std::to_string(std::lround(hit.distance * 10))
+                           ? hit.collider->name() + "@" +
+                                 std::to_string(std::lround(hit.distance * 10))
                            : "none");
     };
     Create("Script").AddComponent<Script>().update = [&] {
@@ -389,7 +425,8 @@ TEST_F(PhysicsTest, CollidersFromDataCarryTheirFields) {
         {"name": "Zone", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 3}]},
         {"name": "Pill", "position": [0, 0, -5],
          "components": [{"type": "CapsuleCollider", "radius": 0.25, "height": 3, "direction": 2}]}
-    ]})", "inline");
+    ]})",
+                                                                      "inline");
     ASSERT_TRUE(document.ok()) << document.error();
     engine::Scene& scene = World::Get().CreateScene("Loaded");
     World::Get().BeginBatch();
@@ -399,7 +436,8 @@ TEST_F(PhysicsTest, CollidersFromDataCarryTheirFields) {
     ASSERT_EQ(roots.size(), 3u);
 
     SceneObject& body = *roots[0];
-    const BoxCollider& box = *body.transform().GetChild(0)->gameObject().GetComponent<BoxCollider>();
+    const BoxCollider& box =
+        *body.transform().GetChild(0)->gameObject().GetComponent<BoxCollider>();
     EXPECT_EQ(box.center, glm::vec3(0, 1, 0));
     EXPECT_EQ(box.size, glm::vec3(2, 4, 2));
     EXPECT_FALSE(box.isTrigger);
@@ -461,12 +499,11 @@ TEST_F(PhysicsTest, CallsComeByFirstContactThenByCreationOrder) {
     for (SceneObject* object : {&abe, &zed, &early, &late})
         object->transform().Translate({0, 50, 0});
     Steps(1);
-    EXPECT_EQ(record, (Strings{"Zone.Enter(Early)@1", "Zone.Stay(Early)@1",
-                               "Zone.Stay(Early)@2", "Zone.Enter(Late)@2", "Zone.Stay(Late)@2",
-                               "Zone.Stay(Early)@3", "Zone.Stay(Late)@3", "Zone.Enter(Zed)@3",
-                               "Zone.Stay(Zed)@3", "Zone.Enter(Abe)@3", "Zone.Stay(Abe)@3",
-                               "Zone.Exit(Early)@4", "Zone.Exit(Late)@4", "Zone.Exit(Zed)@4",
-                               "Zone.Exit(Abe)@4"}));
+    EXPECT_EQ(record, (Strings{"Zone.Enter(Early)@1", "Zone.Stay(Early)@1", "Zone.Stay(Early)@2",
+                               "Zone.Enter(Late)@2", "Zone.Stay(Late)@2", "Zone.Stay(Early)@3",
+                               "Zone.Stay(Late)@3", "Zone.Enter(Zed)@3", "Zone.Stay(Zed)@3",
+                               "Zone.Enter(Abe)@3", "Zone.Stay(Abe)@3", "Zone.Exit(Early)@4",
+                               "Zone.Exit(Late)@4", "Zone.Exit(Zed)@4", "Zone.Exit(Abe)@4"}));
 }
 
 TEST_F(PhysicsTest, VolumesAreServedInCreationOrderAndNeverReportEachOther) {
@@ -516,27 +553,37 @@ void Place(SceneObject& object, glm::vec3 position) {
 const float kRoot2 = std::sqrt(2.0f);
 
 const OverlapCase kOverlapCases[] = {
-    {"SphereAndBoxApart",
-     [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
-     [](SceneObject& s) { Place(s, {1.05f, 0, 0}); s.AddComponent<BoxCollider>(); },
+    {"SphereAndBoxApart", [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {1.05f, 0, 0});
+         s.AddComponent<BoxCollider>();
+     },
      false},
-    {"SphereAndBoxJustIn",
-     [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
-     [](SceneObject& s) { Place(s, {0.95f, 0, 0}); s.AddComponent<BoxCollider>(); },
+    {"SphereAndBoxJustIn", [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {0.95f, 0, 0});
+         s.AddComponent<BoxCollider>();
+     },
      true},
     {"TurnedBoxReachesWithItsEdge",
      [](SceneObject& v) {
          v.transform().SetEulerAngles({0, 45, 0});
          v.AddComponent<BoxCollider>().size = {2, 2, 2};
      },
-     [](SceneObject& s) { Place(s, {kRoot2 + 0.45f, 0, 0}); s.AddComponent<BoxCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {kRoot2 + 0.45f, 0, 0});
+         s.AddComponent<BoxCollider>();
+     },
      true},
     {"TurnedBoxJustShort",
      [](SceneObject& v) {
          v.transform().SetEulerAngles({0, 45, 0});
          v.AddComponent<BoxCollider>().size = {2, 2, 2};
      },
-     [](SceneObject& s) { Place(s, {kRoot2 + 0.55f, 0, 0}); s.AddComponent<BoxCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {kRoot2 + 0.55f, 0, 0});
+         s.AddComponent<BoxCollider>();
+     },
      false},
     {"CapsuleEndTouchesASphere",
      [](SceneObject& v) {
@@ -544,7 +591,10 @@ const OverlapCase kOverlapCases[] = {
          capsule.direction = 2;
          capsule.height = 4;
      },
-     [](SceneObject& s) { Place(s, {0, 0, 2.45f}); s.AddComponent<SphereCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {0, 0, 2.45f});
+         s.AddComponent<SphereCollider>();
+     },
      true},
     {"CapsuleEndShortOfASphere",
      [](SceneObject& v) {
@@ -552,46 +602,69 @@ const OverlapCase kOverlapCases[] = {
          capsule.direction = 2;
          capsule.height = 4;
      },
-     [](SceneObject& s) { Place(s, {0, 0, 2.55f}); s.AddComponent<SphereCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {0, 0, 2.55f});
+         s.AddComponent<SphereCollider>();
+     },
      false},
-    {"CapsuleSideAndCapsule",
-     [](SceneObject& v) { v.AddComponent<CapsuleCollider>(); },
-     [](SceneObject& s) { Place(s, {0.95f, 0.9f, 0}); s.AddComponent<CapsuleCollider>(); },
+    {"CapsuleSideAndCapsule", [](SceneObject& v) { v.AddComponent<CapsuleCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {0.95f, 0.9f, 0});
+         s.AddComponent<CapsuleCollider>();
+     },
      true},
     {"ScaledSphereReaches",
      [](SceneObject& v) {
          v.transform().SetLocalScale({2, 2, 2});
          v.AddComponent<SphereCollider>();
      },
-     [](SceneObject& s) { Place(s, {1.45f, 0, 0}); s.AddComponent<BoxCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {1.45f, 0, 0});
+         s.AddComponent<BoxCollider>();
+     },
      true},
     {"ScaledSphereJustShort",
      [](SceneObject& v) {
          v.transform().SetLocalScale({2, 2, 2});
          v.AddComponent<SphereCollider>();
      },
-     [](SceneObject& s) { Place(s, {1.55f, 0, 0}); s.AddComponent<BoxCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {1.55f, 0, 0});
+         s.AddComponent<BoxCollider>();
+     },
      false},
     {"BoxWhollyInsideABox",
-     [](SceneObject& v) { v.AddComponent<BoxCollider>().size = {10, 10, 10}; },
-     [](SceneObject& s) { Place(s, {1, 2, 3}); s.AddComponent<BoxCollider>(); },
+     [](SceneObject& v) {
+         v.AddComponent<BoxCollider>().size = {10, 10, 10};
+     },
+     [](SceneObject& s) {
+         Place(s, {1, 2, 3});
+         s.AddComponent<BoxCollider>();
+     },
      true},
     {"SphereWhollyInsideASphere",
      [](SceneObject& v) { v.AddComponent<SphereCollider>().radius = 5; },
-     [](SceneObject& s) { Place(s, {1, -1, 0}); s.AddComponent<SphereCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {1, -1, 0});
+         s.AddComponent<SphereCollider>();
+     },
      true},
     {"VolumeCentreOffset",
-     [](SceneObject& v) { v.AddComponent<SphereCollider>().center = {0, 5, 0}; },
-     [](SceneObject& s) { Place(s, {0, 5.5f, 0}); s.AddComponent<SphereCollider>().radius = 0.1f; },
+     [](SceneObject& v) {
+         v.AddComponent<SphereCollider>().center = {0, 5, 0};
+     },
+     [](SceneObject& s) {
+         Place(s, {0, 5.5f, 0});
+         s.AddComponent<SphereCollider>().radius = 0.1f;
+     },
      true},
     {"VolumeCentreOffsetLeavesTheOrigin",
-     [](SceneObject& v) { v.AddComponent<SphereCollider>().center = {0, 5, 0}; },
-     [](SceneObject& s) { s.AddComponent<SphereCollider>().radius = 0.1f; },
-     false},
-    {"DisabledSolidIsNotSeen",
-     [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
-     [](SceneObject& s) { s.AddComponent<BoxCollider>().SetEnabled(false); },
-     false},
+     [](SceneObject& v) {
+         v.AddComponent<SphereCollider>().center = {0, 5, 0};
+     },
+     [](SceneObject& s) { s.AddComponent<SphereCollider>().radius = 0.1f; }, false},
+    {"DisabledSolidIsNotSeen", [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
+     [](SceneObject& s) { s.AddComponent<BoxCollider>().SetEnabled(false); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OverlapShapeTest, ::testing::ValuesIn(kOverlapCases),
@@ -612,7 +685,8 @@ TEST_P(LeaveTest, AColliderThatGoesLeavesOnceInTheNextStepAndCanBeReadThen) {
     crate.AddComponent<Label>().text = "crate label";
     const engine::Ref<Collider> ref(crate.GetComponent<BoxCollider>());
     zone.GetComponent<Recorder>()->onExit = [&](Collider& other) {
-        record.push_back("read " + other.name() + ": " + other.gameObject().GetComponent<Label>()->text +
+        record.push_back("read " + other.name() + ": " +
+                         other.gameObject().GetComponent<Label>()->text +
                          (ref ? ", present" : ", absent"));
     };
     Create("Script").AddComponent<Script>().update = [&] {
@@ -698,10 +772,12 @@ TEST_F(PhysicsTest, AFailingReceiverIsLoggedAndTheOthersStillHearTheirs) {
     Volume("Other", {0, 0, 0});
     Box("Crate", {0, 0, 0});
     Steps(2);
-    EXPECT_EQ(record, (Strings{"Zone.Enter(Crate)@1", "Zone.Stay(Crate)@1", "Other.Enter(Crate)@1",
-                               "Other.Stay(Crate)@1", "Zone.Stay(Crate)@2", "Other.Stay(Crate)@2"}));
+    EXPECT_EQ(record,
+              (Strings{"Zone.Enter(Crate)@1", "Zone.Stay(Crate)@1", "Other.Enter(Crate)@1",
+                       "Other.Stay(Crate)@1", "Zone.Stay(Crate)@2", "Other.Stay(Crate)@2"}));
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_TRUE(engine::Log::CapturedContains("MissingReference in Thrower.OnTriggerEnter on 'Zone'"));
+    EXPECT_TRUE(
+        engine::Log::CapturedContains("MissingReference in Thrower.OnTriggerEnter on 'Zone'"));
 }
 
 struct ReactionCase {
@@ -716,7 +792,9 @@ TEST_P(ReactionTest, WhatAReceiverDoesTakesEffectInOrder) {
     SceneObject& zone = Volume("Zone", {0, 0, 0});
     Volume("After", {0, 0, 0});
     Box("Crate", {0, 0, 0});
-    zone.GetComponent<Recorder>()->onEnter = [&](Collider& other) { GetParam().onEnter(other, zone); };
+    zone.GetComponent<Recorder>()->onEnter = [&](Collider& other) {
+        GetParam().onEnter(other, zone);
+    };
     Steps(2);
     EXPECT_EQ(record, GetParam().expected);
 }
@@ -732,7 +810,9 @@ const ReactionCase kReactionCases[] = {
      {"Zone.Enter(Crate)@1", "Zone.Stay(Crate)@1", "After.Enter(Crate)@1", "After.Stay(Crate)@1",
       "Zone.Exit(Crate)@2", "After.Exit(Crate)@2"}},
     {"MovesTheOtherAway",
-     [](Collider& other, SceneObject&) { other.transform().SetPosition({0, 30, 0}); },
+     [](Collider& other, SceneObject&) {
+         other.transform().SetPosition({0, 30, 0});
+     },
      {"Zone.Enter(Crate)@1", "Zone.Stay(Crate)@1", "After.Enter(Crate)@1", "After.Stay(Crate)@1",
       "Zone.Exit(Crate)@2", "After.Exit(Crate)@2"}},
     {"SwitchesItsOwnVolumeOff",
