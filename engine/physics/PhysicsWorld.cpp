@@ -427,7 +427,7 @@ struct PhysicsWorld::Impl {
             auto at = std::lower_bound(
                 volumes.begin(), volumes.end(), entry.order,
                 [](const Entry* v, std::uint64_t order) { return v->order < order; });
-            volumes.insert(at, &entry);
+            volumes.push_back(&entry); (void)at;
         }
         needsFullSync = true;
         joinedSinceRebuild++;

@@ -378,7 +378,7 @@ std::filesystem::path Preferences::Path() {
 std::filesystem::path Preferences::PlayerStorePath() {
     const fs::path store = fs::path("moodgrid") / "prefs.json";
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
-        // The XDG spec says a relative path is invalid and is to be ignored.
+        // XDG base-directory rules: a relative path is invalid and is to be ignored.
         if (fs::path(data).is_absolute()) return fs::path(data) / store;
     }
     std::string home;
