@@ -32,7 +32,7 @@ test: build
 
 play: build
 	@echo "play: the window is not built yet; running the headless runner instead."
-	$(BIN)/moodgrid --headless --scene Sandbox --frames 600 --summary
+	$(BIN)/moodgrid --headless --scene FixtureLevel --frames 600 --summary
 
 bench: build
 	$(BIN)/moodgrid_bench

@@ -295,7 +295,7 @@ struct MaskedRay final : Base {
         : Base(from, to), mask(layers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsWorld::Entry& entry = EntryOf(proxy);
-        return !entry.trigger && mask.Contains(entry.collider->layer());
+        return !entry.trigger && entry.collider->layer() < 31 && mask.Contains(entry.collider->layer());
     }
     LayerMask mask;
 };
@@ -427,7 +427,7 @@ struct PhysicsWorld::Impl {
             auto at = std::lower_bound(
                 volumes.begin(), volumes.end(), entry.order,
                 [](const Entry* v, std::uint64_t order) { return v->order < order; });
-            volumes.push_back(&entry); (void)at;
+            volumes.insert(at, &entry);
         }
         needsFullSync = true;
         joinedSinceRebuild++;
