@@ -295,7 +295,7 @@ struct MaskedRay final : Base {
         : Base(from, to), mask(layers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsWorld::Entry& entry = EntryOf(proxy);
-        return !entry.trigger && entry.collider->layer() < 31 && mask.Contains(entry.collider->layer());
+        return !entry.trigger && mask.Contains(entry.collider->layer());
     }
     LayerMask mask;
 };

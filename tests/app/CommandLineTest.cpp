@@ -1,5 +1,6 @@
 // The whole command line run in-process: what goes to stdout and stderr, and the exit code.
 #include "app/CommandLine.h"
+#include "engine/data/BuildList.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,11 @@ TEST_F(CommandLineTest, HelpAndListScenesPrintToStdout) {
 
     Outcome list = RunLine({"--list-scenes"});
     EXPECT_EQ(list.code, 0);
-    EXPECT_EQ(list.out, "Sandbox\n");
+    std::string expected;  // the shipped build list, one name a line
+    for (const std::string& name : engine::BuildList::Names())
+        expected += name + "\n";
+    EXPECT_EQ(list.out, expected);
+    EXPECT_NE(expected.find("Sandbox\n"), std::string::npos);
     EXPECT_EQ(list.err, "");
 }
 

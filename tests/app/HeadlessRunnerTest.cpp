@@ -1,6 +1,7 @@
 // In-process runs of the headless runner, on the shipped Sandbox scene and on small asset
 // folders made by the tests.
 #include "app/HeadlessRunner.h"
+#include "engine/data/BuildList.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,11 @@ TEST_F(HeadlessRunnerTest, ListScenesPrintsTheBuildList) {
     options.action = RunnerOptions::Action::ListScenes;
     RunResult run = RunWith(options);
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, "Sandbox\n");
+    std::string expected;  // the shipped build list, one name a line
+    for (const std::string& name : engine::BuildList::Names())
+        expected += name + "\n";
+    EXPECT_EQ(run.out, expected);
+    EXPECT_NE(expected.find("Sandbox\n"), std::string::npos);
 }
 
 // Notes, as each frame is about to be stepped, what the runner has written and a draw of

@@ -470,7 +470,7 @@ TEST_F(PhysicsTest, EnterAndStayInTheSameStepStayEveryStepAndLeaveWhenMovedOut) 
     Steps(3);
     crate.transform().SetPosition({0, 0, 0.9f});  // moved, still inside
     Steps(1);
-    crate.transform().SetPosition({0, 0, 5});
+    crate.transform().SetPosition({1.2f, 1.2f, 1.2f});  // out, though the bounds still meet
     Steps(2);
     crate.transform().SetPosition({0, 1.4f, 0});  // back, reaching in from above
     Steps(1);
