@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/GameLogic/UIFXCaller.h"
 #include "tests/testkit/SceneTest.h"
 
@@ -61,6 +63,46 @@ TEST_F(EventHookInvokerTest, TheEffectCallerFiresByEnumerationNameOrText) {
     // The newest caller takes over.
     auto& newer = Create("Newer").AddComponent<UIFXCaller>();
     EXPECT_EQ(UIFXCaller::instance.get().get(), &newer);
+}
+
+// The trigger path: an object entering the volume fires the chosen entry, when its layer
+// passes the game's signed mask test.
+TEST_F(EventHookInvokerTest, AnObjectOfAChosenLayerEnteringTheVolumeFiresTheChosenEntry) {
+    struct Case {
+        const char* name;
+        bool useTriggerEvents;
+        int layer;
+        engine::LayerMask mask;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"InMask", true, 9, engine::LayerMask::Of({9}), {"second"}},
+        {"NotInMask", true, 8, engine::LayerMask::Of({9}), {}},
+        {"Switched off", false, 9, engine::LayerMask::Of({9}), {}},
+        {"Layer31NeverPasses", true, 31, engine::LayerMask::Of({31}), {}},
+    };
+    for (const Case& c : cases) {
+        fired.clear();
+        auto& zone = Create("Zone");
+        zone.AddComponent<engine::SphereCollider>().isTrigger = true;
+        auto& invoker = zone.AddComponent<EventHookInvoker>();
+        invoker.Events = {Entry("A", "first"), Entry("B", "second")};
+        invoker.useTriggerEvents = c.useTriggerEvents;
+        invoker.collisionMask = c.mask;
+        invoker.eventToTrigger = 1;
+        auto& visitor = Create("Visitor");
+        visitor.SetLayer(c.layer);
+        visitor.transform().SetPosition({10, 0, 0});
+        visitor.AddComponent<engine::BoxCollider>();
+        Step(2);
+        visitor.transform().SetPosition({0, 0, 0});
+        Step(5);  // entering fires once; staying fires nothing more
+        visitor.transform().SetPosition({10, 0, 0});
+        Step(3);  // nor does leaving
+        EXPECT_EQ(fired, c.expected) << c.name;
+        engine::World::Get().DestroyImmediate(zone);
+        engine::World::Get().DestroyImmediate(visitor);
+    }
 }
 
 }  // namespace
