@@ -220,4 +220,26 @@ TEST_F(GridDragTest, FloorMarkersShowOnlyWhileADragIsOn) {
     EXPECT_FALSE(marker.activeSelf());
 }
 
+TEST_F(GridDragTest, EditingOperationsAddAndRemovePointsAndTheDebugDrawingFollows) {
+    Grid& g = grid();
+    g.pointCreationOffset = {0, 0, 5};
+    g.AddNewPoint();
+    ASSERT_EQ(g.points().size(), 6u);
+    GridPoint* added = g.points().back();
+    EXPECT_EQ(added->name(), "Point 6");
+    EXPECT_EQ(added->gridId, "main");
+    EXPECT_EQ(added->transform().localPosition(), glm::vec3(1, 0, 5));
+    EXPECT_EQ(g.DebugDrawing().size(), 7u);  // the centre and six points
+
+    g.pointCenterTemplate = "Phantom";  // a template without a grid point
+    g.AddNewPointFromTemplate();
+    EXPECT_EQ(g.points().size(), 6u);
+    EXPECT_TRUE(engine::Log::CapturedContains(
+        "cannot be used because it is missing a grid point component"));
+
+    g.RemovePoint(added);
+    EXPECT_EQ(g.points().size(), 5u);
+    EXPECT_EQ(g.DebugDrawing().size(), 6u);
+}
+
 }  // namespace
