@@ -18,10 +18,6 @@ void Component::SetEnabled(bool enabled) {
     World::Get().SetEnabled(*this, enabled);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_->activeInHierarchy();
-}
-
 RoutineHandle Component::StartCoroutine(Routine routine) {
     return World::Get().routines().Start(*this, std::move(routine));
 }

@@ -32,7 +32,7 @@ class Component : public Object {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const;  // defined inline in SceneObject.h
 
     template <typename T>
     T* GetComponent() const;

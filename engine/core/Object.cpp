@@ -9,38 +9,17 @@
 #include <vector>
 
 namespace engine {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 0;
-};
-
-// Slot 0 stays empty so that a zero handle never resolves. Generations only grow, so a
-// handle kept across a world reset still reads as absent.
-struct SlotTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);
-    std::vector<std::uint32_t> free;
-};
-
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
-}
-
-}  // namespace
 
 Object::Object() {
-    SlotTable& table = Table();
     std::uint32_t index;
-    if (!table.free.empty()) {
-        index = table.free.back();
-        table.free.pop_back();
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(table.slots.size());
-        table.slots.push_back({});
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
     }
-    Slot& slot = table.slots[index];
+    Slot& slot = slots_[index];
     slot.object = this;
     slot.generation++;
     handle_ = {index, slot.generation};
@@ -53,18 +32,10 @@ Object::~Object() {
 void Object::ReleaseHandle() {
     if (released_) return;
     released_ = true;
-    SlotTable& table = Table();
-    Slot& slot = table.slots[handle_.index];
+    Slot& slot = slots_[handle_.index];
     slot.object = nullptr;
     slot.generation++;
-    table.free.push_back(handle_.index);
-}
-
-Object* Object::Resolve(ObjectHandle handle) {
-    const SlotTable& table = Table();
-    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
+    freeSlots_.push_back(handle_.index);
 }
 
 std::string Object::TypeName() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace engine {
 
@@ -27,7 +28,12 @@ class Object {
     // The same for any type: demangled, without the engine's own namespace.
     static std::string ReadableName(const std::type_info& type);
 
-    static Object* Resolve(ObjectHandle handle);
+    // The object a handle names, or none. Inline: every Ref read comes through here.
+    static Object* Resolve(ObjectHandle handle) {
+        if (handle.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
 
   protected:
     // From here on every handle to this object reads as absent, though it still exists
@@ -36,8 +42,20 @@ class Object {
 
   private:
     friend class World;
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+    // Slot 0 stays empty so that a zero handle never resolves. Generations only grow, so
+    // a handle kept across a world reset still reads as absent.
+    static std::vector<Slot> slots_;
+    static std::vector<std::uint32_t> freeSlots_;
+
     ObjectHandle handle_;
     bool released_ = false;
 };
+
+inline std::vector<Object::Slot> Object::slots_(1);
+inline std::vector<std::uint32_t> Object::freeSlots_;
 
 }  // namespace engine

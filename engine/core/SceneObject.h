@@ -103,6 +103,10 @@ class SceneObject final : public Object {
     bool destroyRequested_ = false;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
+
 template <typename T>
 T* Component::GetComponent() const {
     return object_->GetComponent<T>();

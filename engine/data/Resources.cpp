@@ -1,9 +1,9 @@
 #include "engine/data/Resources.h"
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/data/BuildList.h"
@@ -13,10 +13,20 @@
 namespace engine {
 namespace {
 
+// Looked up on hot paths (characters read the settings on every trigger notification),
+// so by hash, and without making a std::string of the path.
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const {
+        return std::hash<std::string_view>{}(path);
+    }
+};
+
 struct ResourceState {
     std::filesystem::path root = MOODGRID_ASSETS_DIR;
-    std::map<std::string, std::unique_ptr<Asset>, std::less<>> loaded;  // none: known missing
-    std::set<std::string, std::less<>> loading;                         // to catch cycles
+    std::unordered_map<std::string, std::unique_ptr<Asset>, PathHash, std::equal_to<>>
+        loaded;                                  // none: known missing
+    std::set<std::string, std::less<>> loading;  // to catch cycles
 };
 
 ResourceState& State() {

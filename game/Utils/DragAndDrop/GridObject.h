@@ -14,6 +14,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "game/Utils/DragAndDrop/GridPoint.h"
 
 class GameVariables;
 namespace engine {

@@ -1,0 +1,25 @@
+#pragma once
+// Builds a level in code, of any size: a camera looking down, a floor, one grid of points
+// two units apart, characters and objects from the shipped statuses standing on them,
+// and what characters need around them (a win handler, an effect caller). Benchmarks use
+// it to see how a frame's cost grows with the content.
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
+
+namespace bench {
+
+struct GeneratedLevel {
+    std::vector<engine::SceneObject*> characters;
+    std::vector<engine::SceneObject*> objects;
+    std::vector<glm::vec3> points;
+
+    // Needs the engine started and the game registered; builds into the active scene.
+    static GeneratedLevel Build(int characterCount, int objectCount, int pointCount);
+};
+
+}  // namespace bench
