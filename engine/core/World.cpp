@@ -50,6 +50,9 @@ void World::Frame(float unscaledDelta) {
 }
 
 void World::StartPass() {
+    // Components waiting on an inactive object cost nothing until something changes.
+    if (!startDirty_) return;
+    startDirty_ = false;
     const std::size_t count = pendingStart_.size();
     std::vector<ObjectHandle> waiting;
     for (std::size_t i = 0; i < count; ++i) {
@@ -165,6 +168,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
         lateUpdates_.Add(component, &Component::lateUpdateIndex_);
     }
     pendingStart_.push_back(component.handle());
+    startDirty_ = true;
     if (batchDepth_ == 0 && object.activeInHierarchy_) {
         component.awoken_ = true;
         SafeCall(&component, "Awake", [&] { component.Awake(); });
@@ -191,6 +195,7 @@ void World::EndBatch(const std::vector<SceneObject*>& roots) {
 // it off or destroyed it.
 void World::Awaken(SceneObject& object) {
     if (!object.activeInHierarchy_ || object.destroyRequested_) return;
+    startDirty_ = true;
     const ObjectHandle self = object.handle();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component* component = object.components_[i].get();
@@ -250,6 +255,7 @@ void World::SetActive(SceneObject& object, bool active) {
 void World::SetEnabled(Component& component, bool enabled) {
     if (component.enabled_ == enabled) return;
     component.enabled_ = enabled;
+    startDirty_ = startDirty_ || enabled;
     if (batchDepth_ > 0 || !component.object_->activeInHierarchy_ || !component.awoken_) return;
     if (enabled && !component.enabledCalled_ && !component.destroyRequested_) {
         component.enabledCalled_ = true;
@@ -521,6 +527,7 @@ void World::Reset() {
     updates_.Clear();
     lateUpdates_.Clear();
     pendingStart_.clear();
+    startDirty_ = false;
     pendingDestroy_.clear();
     active_ = nullptr;
     fixedAccumulator_ = 0;

@@ -120,6 +120,7 @@ class World {
     ComponentList updates_;      // those whose Update is their own (the default one leaves)
     ComponentList lateUpdates_;  // likewise for LateUpdate
     std::vector<ObjectHandle> pendingStart_;  // creation order
+    bool startDirty_ = false;                 // something was added, activated or enabled
     std::vector<ObjectHandle> pendingDestroy_;
     // Destroyed objects and components: absent to every Ref, but kept readable until the
     // next physics step has told the trigger volumes they left.
