@@ -1,15 +1,25 @@
 #include "game/RegisterGame.h"
 
 #include "game/Data/RegisterData.h"
+#include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/RegisterGameLogic.h"
+#include "game/GameLogic/RegisterRooms.h"
 #include "game/UI/RegisterUI.h"
 #include "game/Utils/DragAndDrop/RegisterDragAndDrop.h"
+#include "game/ScriptedPFX/RegisterScriptedPFX.h"
+#include "game/Utils/RegisterPool.h"
+#include "game/Utils/RegisterSound.h"
 #include "game/Utils/RegisterUtils.h"
 
 void RegisterGame() {
     RegisterUtils();
+    RegisterSound();
+    RegisterPool();
     RegisterDragAndDrop();
     RegisterData();
     RegisterGameLogic();
+    RegisterRooms();
+    RegisterCoins();
+    RegisterScriptedPFX();
     RegisterUI();
 }

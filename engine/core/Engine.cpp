@@ -7,11 +7,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/data/MethodRegistry.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/audio/RegisterAudio.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "engine/render/RegisterEffects.h"
 #include "engine/ui/RegisterUi.h"
+#include "engine/vcam/RegisterVcam.h"
 
 namespace engine {
 namespace {
@@ -33,10 +37,15 @@ void Engine::Start() {
     SceneManager::Install();
     Tweens::Install();
     Physics::Install();
+    Physics2D::Install();  // after the 3D step is in place: it runs first in each fixed step
     RegisterEngineTypes();
     RegisterPhysics();
+    RegisterPhysics2D();
     RegisterRender();
     RegisterUi();
+    RegisterAudio();
+    RegisterVcam();
+    RegisterEffects();
 }
 
 }  // namespace engine

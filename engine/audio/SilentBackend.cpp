@@ -1,0 +1,148 @@
+#include "engine/audio/SilentBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <utility>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+std::uint32_t Little32(const unsigned char* bytes) {
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+           (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+std::uint16_t Little16(const unsigned char* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+// The length in seconds of a RIFF WAVE file: its data size over its byte rate. None when
+// the file cannot be read or is no WAV file.
+std::optional<float> WavLength(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[12];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    if (std::string(reinterpret_cast<char*>(header), 4) != "RIFF" ||
+        std::string(reinterpret_cast<char*>(header) + 8, 4) != "WAVE")
+        return std::nullopt;
+    std::uint32_t byteRate = 0;
+    unsigned char chunk[8];
+    while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+        const std::string id(reinterpret_cast<char*>(chunk), 4);
+        const std::uint32_t size = Little32(chunk + 4);
+        if (id == "fmt ") {
+            unsigned char format[16];
+            if (size < sizeof format || !in.read(reinterpret_cast<char*>(format), sizeof format))
+                return std::nullopt;
+            const std::uint16_t channels = Little16(format + 2);
+            const std::uint32_t rate = Little32(format + 4);
+            const std::uint16_t bits = Little16(format + 14);
+            byteRate = rate * channels * ((bits + 7) / 8);
+            in.seekg(size - sizeof format + (size & 1), std::ios::cur);
+        } else if (id == "data") {
+            if (byteRate == 0) return std::nullopt;
+            return static_cast<float>(static_cast<double>(size) / byteRate);
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);  // chunks are padded to even sizes
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+AudioBackend::Voice SilentBackend::Start(const AudioClip& clip, float volume, bool loop) {
+    if (clip.empty()) return 0;
+    const std::optional<float> length = clip.duration();
+    if (!length) return 0;
+    DropEnded();
+    Entry entry;
+    entry.info = {NewVoice(), clip.path(), std::clamp(volume, 0.0f, 1.0f), loop, false};
+    entry.length = std::max(0.0f, *length);
+    entry.startedAt = Time::timeAsDouble();
+    voices_.push_back(entry);
+    started_++;
+    return entry.info.voice;
+}
+
+void SilentBackend::Stop(Voice voice) {
+    std::erase_if(voices_, [voice](const Entry& entry) { return entry.info.voice == voice; });
+}
+
+void SilentBackend::Pause(Voice voice) {
+    Entry* entry = Find(voice);
+    if (!entry || entry->info.paused || Ended(*entry)) return;
+    entry->pausedAt = Time::timeAsDouble();
+    entry->info.paused = true;
+}
+
+void SilentBackend::Resume(Voice voice) {
+    Entry* entry = Find(voice);
+    if (!entry || !entry->info.paused) return;
+    entry->pausedFor += Time::timeAsDouble() - entry->pausedAt;
+    entry->info.paused = false;
+}
+
+bool SilentBackend::IsSounding(Voice voice) const {
+    const Entry* entry = Find(voice);
+    return entry && !entry->info.paused && !Ended(*entry);
+}
+
+float SilentBackend::Position(Voice voice) const {
+    const Entry* entry = Find(voice);
+    if (!entry || Ended(*entry) || entry->length <= 0) return 0;
+    const double elapsed = Elapsed(*entry);
+    return static_cast<float>(entry->info.loop ? std::fmod(elapsed, entry->length) : elapsed);
+}
+
+std::optional<float> SilentBackend::Duration(const AudioClip& clip) {
+    if (auto known = lengths_.find(clip.path()); known != lengths_.end()) return known->second;
+    const std::filesystem::path file = clip.File();
+    std::optional<float> length = file.empty() ? std::nullopt : WavLength(file);
+    if (!length && reported_.insert(clip.path()).second)
+        Log::Warning("Sound '{}' has no readable WAV file under assets/Sounds; it plays nothing",
+                     clip.path());
+    lengths_[clip.path()] = length;
+    return length;
+}
+
+void SilentBackend::FinishAll() {
+    voices_.clear();
+}
+
+std::vector<SilentBackend::VoiceInfo> SilentBackend::Voices() const {
+    std::vector<VoiceInfo> live;
+    for (const Entry& entry : voices_)
+        if (!Ended(entry)) live.push_back(entry.info);
+    return live;
+}
+
+const SilentBackend::Entry* SilentBackend::Find(Voice voice) const {
+    for (const Entry& entry : voices_)
+        if (entry.info.voice == voice) return &entry;
+    return nullptr;
+}
+
+SilentBackend::Entry* SilentBackend::Find(Voice voice) {
+    return const_cast<Entry*>(std::as_const(*this).Find(voice));
+}
+
+double SilentBackend::Elapsed(const Entry& entry) const {
+    const double now = entry.info.paused ? entry.pausedAt : Time::timeAsDouble();
+    return now - entry.startedAt - entry.pausedFor;
+}
+
+bool SilentBackend::Ended(const Entry& entry) const {
+    return !entry.info.loop && Elapsed(entry) >= entry.length;
+}
+
+void SilentBackend::DropEnded() {
+    std::erase_if(voices_, [this](const Entry& entry) { return Ended(entry); });
+}
+
+}  // namespace engine
