@@ -30,9 +30,9 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# Opens the window on the fixture level; without a display it says how to run headless.
 play: build
-	@echo "play: the window is not built yet; running the headless runner instead."
-	$(BIN)/moodgrid --headless --scene FixtureLevel --frames 600 --summary
+	$(BIN)/moodgrid --scene FixtureLevel
 
 bench: build
 	$(BIN)/moodgrid_bench

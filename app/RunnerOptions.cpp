@@ -125,8 +125,8 @@ std::string RunnerOptions::Usage() {
 
 Runs a scene of the build list without a window, at a fixed step of 1/60 s a frame.
 
-  --headless         run without a window (the window is not built yet: without this
-                     option moodgrid says so and runs headless, on Sandbox by default)
+  --headless         run without a window (without this option moodgrid opens the
+                     window; see below)
   --scene NAME       the scene to play; any scene but Boot is played on its own
   --frames N         frames to run, 0 or more (default 600)
   --seed N           seed of the random generator (default: from the clock; the seed

@@ -1,10 +1,10 @@
 // moodgrid: the game's command-line front end.
 #include <iostream>
 
-#include "app/CommandLine.h"
+#include "app/Window.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char* argv[]) {
     engine::Log::ToStderr();
-    return CommandLine::Main(argc, argv, std::cout, std::cerr);
+    return Window::Main(argc, argv, std::cout, std::cerr);
 }

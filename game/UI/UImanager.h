@@ -1,12 +1,28 @@
 #pragma once
-// Switches the screens with the game state and keeps the coins scored in this level.
+// Switches the screens with the game state and keeps the coins scored in this level: the
+// home screen until play starts, the in-game screen while playing, and at the end the
+// game-over screen with the win or the lose screen showing the score.
 #include "engine/core/Component.h"
 #include "engine/core/Statics.h"
 
+namespace engine {
+class SceneObject;
+class Text;
+}  // namespace engine
+
 namespace com::bramvik::game {
+
+class LoseScreen;
+class WinScreen;
 
 class UImanager : public engine::Component {
   public:
+    engine::Ref<engine::SceneObject> homeScreen;
+    engine::Ref<engine::SceneObject> inGameScreen;
+    engine::Ref<engine::SceneObject> gameOverScreen;
+    engine::Ref<WinScreen> winScreen;
+    engine::Ref<LoseScreen> loseScreen;
+    engine::Ref<engine::Text> levelText_HomeSCreen;
     int score = 0;
     static inline engine::Static<engine::Ref<UImanager>> instance;
 
@@ -15,7 +31,12 @@ class UImanager : public engine::Component {
     static int GetCurrentScore();
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+  private:
+    void OnInGame();
+    void OnGameOver(bool _iswin);
 };
 
 }  // namespace com::bramvik::game

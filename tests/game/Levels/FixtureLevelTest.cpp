@@ -6,6 +6,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/GameLogic/CharacterBehaviour.h"
+#include "game/GameLogic/CoinCounter.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/EventHookInvoker.h"
@@ -82,6 +83,18 @@ TEST_F(FixtureLevelTest, TwoDragsWinTheLevel) {
     EXPECT_EQ(GameStatesManager::GetCurrentState(), GameStates::gameOver);
     EXPECT_EQ(engine::Preferences::GetInt("CurrentLevel", 0), 1);
     EXPECT_EQ(confetti, 1);
+
+    // Coins rose all along; every one counted is in the store once the level is gone,
+    // those still in the air at the save included.
+    Step(120);
+    const CoinCounter& counter = *Root("Level").GetComponent<CoinCounter>();
+    EXPECT_TRUE(counter.coinSaved());
+    const int counted = counter.currentCoinCount();
+    EXPECT_GT(counted, 0);
+    engine::World& world = engine::World::Get();
+    while (!world.scenes().empty())
+        world.UnloadScene(*world.scenes().back());
+    EXPECT_EQ(engine::Preferences::GetInt("Coins", 0), counted);
     EXPECT_EQ(Errors(), 0u);
     EXPECT_EQ(Warnings(), 0u);
 }
