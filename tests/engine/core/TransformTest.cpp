@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "tests/testkit/Near.h"
 #include "tests/testkit/SceneTest.h"
 
 namespace {
@@ -20,13 +21,7 @@ using glm::vec3;
 
 constexpr float kTolerance = 1e-4f;
 
-::testing::AssertionResult Near(vec3 actual, vec3 expected) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), vec3(kTolerance))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
-}
+using testkit::Near;
 
 // The same rotation, whichever sign the quaternion has.
 ::testing::AssertionResult SameRotation(glm::quat actual, glm::quat expected) {

@@ -16,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "tests/testkit/Near.h"
 #include "tests/testkit/SceneTest.h"
 
 namespace {
@@ -40,11 +41,7 @@ std::function<void()> Note(const std::string& what) {
 }
 
 ::testing::AssertionResult Near(vec3 actual, vec3 expected) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), vec3(kTolerance))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
+    return testkit::Near(actual, expected, kTolerance);
 }
 
 // A plain float behind a linear To tween over four frames.

@@ -16,6 +16,7 @@
 #include "engine/vcam/FollowBody.h"
 #include "engine/vcam/RegisterVcam.h"
 #include "engine/vcam/VirtualCamera.h"
+#include "tests/testkit/Near.h"
 #include "tests/testkit/SceneTest.h"
 
 namespace {
@@ -26,15 +27,7 @@ using engine::SceneObject;
 using engine::VirtualCamera;
 using glm::vec3;
 
-constexpr float kTolerance = 1e-4f;
-
-::testing::AssertionResult Near(vec3 actual, vec3 expected) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), vec3(kTolerance))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
-}
+using testkit::Near;
 
 // Moves its object to `to` in Update: lets a test see whether the brain acts after it.
 class Mover : public engine::Component {

@@ -21,6 +21,7 @@
 #include "game/GameLogic/RoomsHandler.h"
 #include "game/GameLogic/RoomsInfo.h"
 #include "game/RegisterGame.h"
+#include "tests/testkit/Near.h"
 #include "tests/testkit/SceneTest.h"
 
 namespace {
@@ -31,15 +32,7 @@ using engine::SceneManager;
 using glm::vec3;
 using Lines = std::vector<std::string>;
 
-constexpr float kTolerance = 1e-4f;
-
-::testing::AssertionResult Near(vec3 actual, vec3 expected) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), vec3(kTolerance))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
-}
+using testkit::Near;
 
 const std::string kActivatedA = "Activated room with the id: A";
 const std::string kNoAsset = "Can't find room info matching this scene!";
