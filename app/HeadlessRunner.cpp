@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/FrameInputSource.h"
 #include "app/FrameProfile.h"
+#include "app/Recording.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -66,22 +68,40 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
         return 0;
     }
 
+    // A replay brings its own scene, seed, stored values and frames.
+    std::optional<Recording> replay;
+    if (options.replay) {
+        Recording::LoadResult loaded = Recording::Load(*options.replay);
+        if (!loaded.recording) {
+            err << "moodgrid: " << loaded.error << '\n';
+            return 2;
+        }
+        replay = std::move(loaded.recording);
+    }
+    const std::string scene = replay ? replay->scene : options.scene;
+
     // Checked before anything is touched, so a mistyped name changes no store.
-    if (options.scene.empty()) {
+    if (scene.empty()) {
         err << "moodgrid: no scene given; moodgrid --list-scenes lists the scenes\n";
         return 2;
     }
-    if (!engine::BuildList::Contains(options.scene)) {
-        err << "moodgrid: scene '" << options.scene
+    if (!engine::BuildList::Contains(scene)) {
+        err << "moodgrid: scene '" << scene
             << "' is not in the build list; moodgrid --list-scenes lists the scenes\n";
         return 2;
     }
 
-    const std::uint64_t seed = options.seed.value_or(engine::Random::ClockSeed());
+    const std::uint64_t seed =
+        replay ? replay->seed : options.seed.value_or(engine::Random::ClockSeed());
     engine::Random::Seed(seed);
     engine::Log::Info("moodgrid: seed {}", seed);
 
-    if (options.prefs) {
+    if (replay) {
+        // Never the player's store: the recorded values in a store that goes with the run.
+        engine::Preferences::OpenTemporary();
+        for (const auto& [key, value] : replay->prefs)
+            engine::Preferences::SetInt(key, value);
+    } else if (options.prefs) {
         if (!engine::Preferences::Open(*options.prefs)) {
             err << "moodgrid: cannot open the preferences store " << options.prefs->string()
                 << '\n';
@@ -91,27 +111,54 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
         engine::Preferences::OpenTemporary();
     }
 
-    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    std::optional<Recording> record;
+    if (options.record) {
+        record.emplace();
+        record->seed = seed;
+        record->scene = scene;
+        record->prefs = engine::Preferences::All();
+    }
+
+    int screenWidth = options.screenWidth;
+    int screenHeight = options.screenHeight;
+    if (replay && !replay->frames.empty()) {
+        screenWidth = replay->frames.front().screenWidth;
+        screenHeight = replay->frames.front().screenHeight;
+    }
+    engine::Screen::SetSize(screenWidth, screenHeight);
 
     // A designer opens a level alone; only the boot scene goes through the loader.
-    if (options.scene != kBootScene)
+    if (scene != kBootScene)
         if (GameVariables* settings = GameVariables::Default()) settings->fromLoader = false;
 
     engine::World& world = engine::World::Get();
-    engine::SceneManager::LoadNow(options.scene, engine::LoadSceneMode::Single);
+    engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
 
+    const int frames = replay ? static_cast<int>(replay->frames.size()) : options.frames;
     FrameProfile profile;
-    for (int frame = 0; frame < options.frames; ++frame) {
-        engine::Screen::SetSize(options.screenWidth, options.screenHeight);
-        if (input_)
-            input_->WriteFrame(frame);
-        else
-            engine::Input::ClearEdges();
+    for (int frame = 0; frame < frames; ++frame) {
+        float delta = engine::Time::headlessStep;
+        if (replay) {
+            const Recording::Frame& recorded = replay->frames[frame];
+            screenWidth = recorded.screenWidth;
+            screenHeight = recorded.screenHeight;
+            engine::Screen::SetSize(screenWidth, screenHeight);
+            engine::Input::SetFrame(recorded.input);
+            delta = recorded.delta;
+        } else {
+            engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+            if (input_)
+                input_->WriteFrame(frame);
+            else
+                engine::Input::ClearEdges();
+        }
+        if (record) record->AddCurrentFrame(delta);
         const auto start = std::chrono::steady_clock::now();
-        world.Frame(engine::Time::headlessStep);
+        world.Frame(delta);
         const auto end = std::chrono::steady_clock::now();
         profile.Add(std::chrono::duration<double, std::micro>(end - start).count());
     }
+    if (beforeQuit_) beforeQuit_();
 
     // The manager is gone after the unload: its state is read while the scene still stands.
     nlohmann::json state = nullptr;
@@ -125,12 +172,21 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
         prefs[key] = value;
     engine::Preferences::Close();
 
+    int code = 0;
+    if (record) {
+        const std::string fault = record->Save(*options.record);
+        if (!fault.empty()) {
+            err << "moodgrid: " << fault << '\n';
+            code = 1;
+        }
+    }
+
     if (options.summary || options.profile) {
         nlohmann::json summary = {
-            {"scene", options.scene},
+            {"scene", scene},
             {"frames", profile.count()},
             {"seed", seed},
-            {"screen", {{"width", options.screenWidth}, {"height", options.screenHeight}}},
+            {"screen", {{"width", screenWidth}, {"height", screenHeight}}},
             {"state", state},
             {"errors", engine::Log::Count(engine::LogLevel::Error) - errorsBefore},
             {"warnings", engine::Log::Count(engine::LogLevel::Warning) - warningsBefore},
@@ -144,5 +200,5 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
         }
         out << summary.dump() << '\n' << std::flush;
     }
-    return 0;
+    return code;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Plays one scene of the build list without a window, at the fixed headless step, then
 // quits as a player would (every scene unloaded) and can report the run as one JSON line.
+#include <functional>
 #include <iosfwd>
 
 #include "app/RunnerOptions.h"
@@ -13,14 +14,18 @@ class HeadlessRunner {
     static constexpr const char* defaultScene = "Sandbox";
 
     // Writes each frame's input; none (the default): frames with no input. Not owned.
+    // A replay writes its own input and leaves the source unused.
     void SetInputSource(FrameInputSource* source) { input_ = source; }
+    // Called after the last frame, while the scene still stands (a test reads the world).
+    void SetBeforeQuit(std::function<void()> callback) { beforeQuit_ = std::move(callback); }
 
     // Carries out the options' action; returns the process exit code: 0 done, 1 the run
-    // could not be set up, 2 the scene is missing or not in the build list. The summary
-    // goes to `out` as its last line; what is wrong with the request goes to `err`. Log
-    // lines go wherever the log is sent.
+    // could not be set up or its recording not written, 2 the scene is missing or not in the build
+    // list. The summary goes to `out` as its last line; what is wrong with the request goes to
+    // `err`. Log lines go wherever the log is sent.
     int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err);
 
   private:
     FrameInputSource* input_ = nullptr;
+    std::function<void()> beforeQuit_;
 };

@@ -66,7 +66,8 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         const bool isFlag = name == "--headless" || name == "--summary" || name == "--profile" ||
                             name == "--list-scenes";
         const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
-                                name == "--prefs" || name == "--screen";
+                                name == "--prefs" || name == "--screen" || name == "--record" ||
+                                name == "--replay";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -93,6 +94,10 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             options.scene = value;
         } else if (name == "--prefs") {
             options.prefs = value;
+        } else if (name == "--record") {
+            options.record = value;
+        } else if (name == "--replay") {
+            options.replay = value;
         } else if (name == "--frames") {
             auto frames = ParseNumber<int>(value, 0, std::numeric_limits<int>::max());
             if (!frames)
@@ -113,7 +118,11 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             options.screenHeight = screen->second;
         }
     }
-    if (options.action == Action::Run && options.headless && options.scene.empty())
+    if (options.record && options.replay)
+        return Fail("--record and --replay cannot be used together");
+    // A replay plays the scene it was recorded in.
+    if (options.action == Action::Run && options.headless && options.scene.empty() &&
+        !options.replay)
         return Fail("--headless needs --scene NAME (moodgrid --list-scenes lists them)");
     return {options, {}};
 }
@@ -134,12 +143,17 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
   --prefs PATH       the preferences store to use (default: a fresh temporary store;
                      the player's own store is never used)
   --screen WxH       screen size in pixels (default 1080x1920)
+  --record FILE      write the session (seed, scene, stored values at the start, and each
+                     frame's delta, input and screen size) to FILE at the end of the run
+  --replay FILE      play a recorded session again, frame for frame: its scene, seed and
+                     frames, from its stored values in a temporary store; --scene, --seed,
+                     --prefs, --screen and --frames are then ignored
   --summary          print a JSON summary of the run as the last line of stdout
   --profile          add frame times and peak memory to the summary (implies --summary)
   --list-scenes      print the scenes of the build list, one a line
   --help             print this text
 
-Exit codes: 0 the run completed, 1 it could not be set up, 2 a bad command line or an
-unknown scene.
+Exit codes: 0 the run completed, 1 it could not be set up (or the recording not written),
+2 a bad command line, an unknown scene, or a damaged recording or one of another version.
 )";
 }

@@ -20,6 +20,8 @@ struct RunnerOptions {
     int screenHeight = engine::Screen::defaultHeight;
     bool summary = false;
     bool profile = false;
+    std::optional<std::filesystem::path> record;  // write the session to this file
+    std::optional<std::filesystem::path> replay;  // play the session of this file again
 
     struct ParseResult;
     // The options of argv[1..argc), or a one-line error naming what is wrong.

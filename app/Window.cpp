@@ -24,6 +24,7 @@
 #include "app/FrameProfile.h"
 #include "app/InputMapper.h"
 #include "app/MixerBackend.h"
+#include "app/Recording.h"
 #include "app/SceneRenderer.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
@@ -60,6 +61,9 @@ Without --headless moodgrid opens a 540x960 window (--screen WxH for another siz
 player's own preferences store (--prefs PATH for another) and plays the scene (by default
 the whole game from its boot scene, or the first level) until the window is closed or
 Escape is pressed; --frames N stops it after N frames. F1 shows the developer's panel.
+--replay FILE shows a recorded session: its deltas, input and screen size are played
+instead of the real ones (the window is only where it is drawn), and the window closes at
+its end.
 
   --screenshot PATH  save the last frame drawn as a PNG
   --profile          the summary splits the frame time into logic and drawing
@@ -282,7 +286,20 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     engine::Engine::Start();
     RegisterGame();
 
-    const std::string scene = options.scene.empty() ? DefaultScene() : options.scene;
+    // A replay brings its own scene, seed, stored values and frames.
+    std::optional<Recording> replay;
+    if (options.replay) {
+        Recording::LoadResult loaded = Recording::Load(*options.replay);
+        if (!loaded.recording) {
+            err << "moodgrid: " << loaded.error << '\n';
+            return 2;
+        }
+        replay = std::move(loaded.recording);
+    }
+
+    const std::string scene = replay                  ? replay->scene
+                              : options.scene.empty() ? DefaultScene()
+                                                      : options.scene;
     if (scene.empty() || !engine::BuildList::Contains(scene)) {
         err << "moodgrid: scene '" << scene
             << "' is not in the build list; moodgrid --list-scenes lists the scenes\n";
@@ -296,19 +313,33 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     if (!window.Open(width, height, err, exitCode)) return exitCode;
     if (auto mixer = MixerBackend::Open()) engine::AudioBackend::Use(std::move(mixer));
 
-    const std::uint64_t seed = options.seed.value_or(engine::Random::ClockSeed());
+    const std::uint64_t seed =
+        replay ? replay->seed : options.seed.value_or(engine::Random::ClockSeed());
     engine::Random::Seed(seed);
     engine::Log::Info("moodgrid: seed {}", seed);
 
-    // A player's progress is kept in their own store; a test or a designer names another.
+    // A player's progress is kept in their own store; a test or a designer names another. A
+    // replay never touches either: the recorded values go to a store that goes with the run.
     const std::filesystem::path store =
         options.prefs ? *options.prefs : engine::Preferences::PlayerStorePath();
-    if (store.empty()) {
+    if (replay) {
+        engine::Preferences::OpenTemporary();
+        for (const auto& [key, value] : replay->prefs)
+            engine::Preferences::SetInt(key, value);
+    } else if (store.empty()) {
         engine::Log::Warning("moodgrid: no home folder; progress is not kept after this run");
         engine::Preferences::OpenTemporary();
     } else if (!engine::Preferences::Open(store)) {
         err << "moodgrid: cannot open the preferences store " << store.string() << '\n';
         return 1;
+    }
+
+    std::optional<Recording> record;
+    if (options.record) {
+        record.emplace();
+        record->seed = seed;
+        record->scene = scene;
+        record->prefs = engine::Preferences::All();
     }
 
     // A designer opens a level alone; only the boot scene goes through the loader.
@@ -330,6 +361,12 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         mapper.SetSizes(windowSize, drawable);
     };
     readSizes();
+    // The game sees the recorded screen; the window's own size is only what is drawn on.
+    glm::ivec2 screen = drawable;
+    if (replay && !replay->frames.empty()) {
+        screen = {replay->frames.front().screenWidth, replay->frames.front().screenHeight};
+        engine::Screen::SetSize(screen.x, screen.y);
+    }
 
     engine::World& world = engine::World::Get();
     engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
@@ -364,7 +401,10 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     bool screenshotSaved = false;
     bool screenshotFailed = false;
     auto previous = Clock::now();
-    for (int frame = 0; running && (!request.framesGiven || frame < options.frames); ++frame) {
+    // A replay ends with its recording, whatever --frames says.
+    const bool limited = replay || request.framesGiven;
+    const int frameLimit = replay ? static_cast<int>(replay->frames.size()) : options.frames;
+    for (int frame = 0; running && (!limited || frame < frameLimit); ++frame) {
         const auto frameStart = Clock::now();
         const bool panelHasMouse = overlay->visible() && ImGui::GetIO().WantCaptureMouse;
         SDL_Event event;
@@ -395,10 +435,21 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         if (!running) break;
 
         readSizes();
-        engine::Input::SetFrame(mapper.TakeFrame());
-        const float delta = std::min(std::chrono::duration<float>(frameStart - previous).count(),
-                                     engine::Time::maxDeltaTime);
+        float delta = std::min(std::chrono::duration<float>(frameStart - previous).count(),
+                               engine::Time::maxDeltaTime);
         previous = frameStart;
+        if (replay) {
+            const Recording::Frame& recorded = replay->frames[frame];
+            mapper.TakeFrame();  // the real mouse and fingers are not played
+            screen = {recorded.screenWidth, recorded.screenHeight};
+            engine::Screen::SetSize(screen.x, screen.y);
+            engine::Input::SetFrame(recorded.input);
+            delta = recorded.delta;
+        } else {
+            screen = drawable;
+            engine::Input::SetFrame(mapper.TakeFrame());
+        }
+        if (record) record->AddCurrentFrame(delta);
 
         const auto logicStart = Clock::now();
         world.Frame(delta);
@@ -408,7 +459,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         if (options.profile) glFinish();
         const auto drawEnd = Clock::now();
 
-        const bool last = request.framesGiven && frame + 1 == options.frames;
+        const bool last = limited && frame + 1 == frameLimit;
         if (request.screenshot && last) {
             screenshotSaved = true;
             screenshotFailed = !Screenshot::Save(*request.screenshot, drawable);
@@ -446,12 +497,21 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     overlay.reset();
     imgui.reset();
 
+    bool recordFailed = false;
+    if (record) {
+        const std::string fault = record->Save(*options.record);
+        if (!fault.empty()) {
+            err << "moodgrid: " << fault << '\n';
+            recordFailed = true;
+        }
+    }
+
     if (options.summary || options.profile) {
         nlohmann::json summary = {
             {"scene", scene},
             {"frames", logicProfile.count()},
             {"seed", seed},
-            {"screen", {{"width", drawable.x}, {"height", drawable.y}}},
+            {"screen", {{"width", screen.x}, {"height", screen.y}}},
             {"window", true},
             {"state", state},
             {"errors", engine::Log::Count(engine::LogLevel::Error) - errorsBefore},
@@ -466,5 +526,5 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         }
         out << summary.dump() << '\n' << std::flush;
     }
-    return screenshotFailed ? 1 : 0;
+    return screenshotFailed || recordFailed ? 1 : 0;
 }

@@ -37,7 +37,8 @@ class Window {
     static int Main(int argc, const char* const argv[], std::ostream& out, std::ostream& err);
 
     // Plays the request's scene (by default the game from its boot scene, else the first
-    // level) in a window, with the player's own preferences store unless --prefs names one.
+    // level) in a window, with the player's own preferences store unless --prefs names one
+    // (a replay: its recorded values in a temporary store).
     static int Play(const Request& request, std::ostream& out, std::ostream& err);
 
     // The scene a window plays when none is named.

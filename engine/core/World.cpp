@@ -21,7 +21,26 @@ World::World()
     : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", 0)),
       templates_(std::make_unique<Scene>("Templates", -1)) {}
 
-World::~World() = default;
+// At process exit: frees what is left, without calling into components (the run is
+// over; front ends unload their scenes first when the callbacks matter).
+World::~World() {
+    routines_.Clear();
+    graveyard_.clear();
+    std::function<void(SceneObject*)> free = [&](SceneObject* object) {
+        for (Transform* child : object->transform_->children_)
+            free(&child->gameObject());
+        delete object;
+    };
+    auto freeScene = [&](Scene& scene) {
+        for (Transform* root : scene.roots_)
+            free(&root->gameObject());
+        scene.roots_.clear();
+    };
+    for (auto& scene : scenes_)
+        freeScene(*scene);
+    freeScene(*persistent_);
+    freeScene(*templates_);
+}
 
 // One frame. Every pass walks a snapshot: what a callback adds during a pass joins from
 // the next frame, and what it destroys or deactivates is skipped.

@@ -16,7 +16,9 @@ std::string Describe(const RunnerOptions& o) {
          << o.scene << "' frames=" << o.frames
          << " seed=" << (o.seed ? std::to_string(*o.seed) : "none")
          << " prefs=" << (o.prefs ? o.prefs->string() : "none") << " screen=" << o.screenWidth
-         << "x" << o.screenHeight << " summary=" << o.summary << " profile=" << o.profile;
+         << "x" << o.screenHeight << " summary=" << o.summary << " profile=" << o.profile
+         << " record=" << (o.record ? o.record->string() : "none")
+         << " replay=" << (o.replay ? o.replay->string() : "none");
     return text.str();
 }
 
@@ -63,6 +65,24 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.screenHeight = 2;
          }},
         {{"--frames", "2147483647"}, [](RunnerOptions& o) { o.frames = 2147483647; }},
+        {{"--headless", "--scene", "Sandbox", "--record", "/tmp/run.json"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.scene = "Sandbox";
+             o.record = "/tmp/run.json";
+         }},
+        // A replay plays the recording's own scene: headless needs no --scene with it.
+        {{"--headless", "--replay=/tmp/run.json", "--summary"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.replay = "/tmp/run.json";
+             o.summary = true;
+         }},
+        {{"--replay", "run.json", "--frames", "3"},
+         [](RunnerOptions& o) {
+             o.replay = "run.json";
+             o.frames = 3;
+         }},
         {{"--list-scenes"}, [](RunnerOptions& o) { o.action = Action::ListScenes; }},
         {{"--headless", "--list-scenes"},
          [](RunnerOptions& o) {
@@ -118,6 +138,12 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
         {{"--headless"}, "--headless needs --scene NAME"},
         {{"--headless", "--frames", "5"}, "--headless needs --scene NAME"},
+        {{"--headless", "--record", "a.json"}, "--headless needs --scene NAME"},
+        {{"--record"}, "--record needs a value"},
+        {{"--replay", "--summary"}, "--replay needs a value"},
+        {{"--replay", "a.json", "--replay", "b.json"}, "--replay is given twice"},
+        {{"--record", "a.json", "--replay", "b.json"},
+         "--record and --replay cannot be used together"},
     };
     for (const BadLine& line : lines) {
         std::string joined;
@@ -137,7 +163,7 @@ TEST(RunnerOptionsTest, UsageListsEveryOption) {
     const std::string usage = RunnerOptions::Usage();
     for (const char* option :
          {"--headless", "--scene NAME", "--frames N", "--seed N", "--prefs PATH", "--screen WxH",
-          "--summary", "--profile", "--list-scenes", "--help"})
+          "--record FILE", "--replay FILE", "--summary", "--profile", "--list-scenes", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,274 @@
+// Sessions recorded with --record and played again with --replay: a replay ends where the
+// recorded run ended, and a damaged recording is refused with a clear line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/FrameInputSource.h"
+#include "app/HeadlessRunner.h"
+#include "app/Recording.h"
+#include "app/RunnerOptions.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
+#include "game/GameLogic/CharacterBehaviour.h"
+#include "game/Utils/DragAndDrop/GridObject.h"
+#include "game/Utils/DragAndDrop/GridPoint.h"
+#include "tests/app/TempFolder.h"
+#include "tests/testkit/SceneTest.h"
+#include "tests/testkit/ScriptedPointer.h"
+
+using com::bramvik::tools::GridSystem::GridObject;
+using nlohmann::json;
+
+namespace {
+
+// What a run of the fixture level ended in, read after its last frame.
+struct EndState {
+    std::vector<std::string> points;     // "object@point" of every grid object, sorted
+    std::vector<std::string> satisfied;  // the satisfied characters, sorted
+    std::map<std::string, int> prefs;
+};
+
+EndState ReadEndState() {
+    EndState state;
+    for (GridObject* object : engine::Component::FindObjectsOfType<GridObject>()) {
+        const auto* point = object->currentPoint().get();
+        state.points.push_back(object->gameObject().name + "@" +
+                               (point ? point->gameObject().name : std::string("none")));
+    }
+    for (CharacterBehaviour* character : engine::Component::FindObjectsOfType<CharacterBehaviour>())
+        if (character->satisfied()) state.satisfied.push_back(character->gameObject().name);
+    std::sort(state.points.begin(), state.points.end());
+    std::sort(state.satisfied.begin(), state.satisfied.end());
+    state.prefs = engine::Preferences::All();
+    return state;
+}
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+    EndState end;
+};
+
+// Runs `moodgrid ARGS...` headless in-process, reading the world after the last frame.
+RunResult RunLine(std::vector<std::string> args, FrameInputSource* input = nullptr) {
+    std::vector<const char*> argv{"moodgrid"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    RunnerOptions::ParseResult parsed =
+        RunnerOptions::Parse(static_cast<int>(argv.size()), argv.data());
+    RunResult result;
+    if (!parsed.options) {
+        ADD_FAILURE() << parsed.error;
+        return result;
+    }
+    HeadlessRunner runner;
+    runner.SetInputSource(input);
+    runner.SetBeforeQuit([&result] { result.end = ReadEndState(); });
+    std::ostringstream out, err;
+    result.code = runner.Run(*parsed.options, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+json LastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n')
+        trimmed.pop_back();
+    const std::size_t start = trimmed.rfind('\n');
+    return json::parse(start == std::string::npos ? trimmed : trimmed.substr(start + 1), nullptr,
+                       false);
+}
+
+// The player drags the pizza from its table to the chef: pressed on frame 3, moved over 12
+// frames, held 2, released.
+class PizzaDrag : public FrameInputSource {
+  public:
+    static constexpr int pressFrame = 3;
+    static constexpr int moveFrames = 12;
+
+    void WriteFrame(int index) override {
+        const int step = index - pressFrame;
+        if (step == 0) {
+            from_ = testkit::ScriptedPointer::ScreenOf({4, 0.4f, 2});
+            to_ = testkit::ScriptedPointer::ScreenOf({-2, 0, 0});
+            engine::Input::SetFrame(
+                {.pointer = from_, .primaryHeld = true, .primaryWentDown = true});
+        } else if (step > 0 && step <= moveFrames) {
+            const float t = static_cast<float>(step) / moveFrames;
+            engine::Input::SetFrame({.pointer = from_ + (to_ - from_) * t, .primaryHeld = true});
+        } else if (step > moveFrames && step <= moveFrames + 2) {
+            engine::Input::SetFrame({.pointer = to_, .primaryHeld = true});
+        } else if (step == moveFrames + 3) {
+            engine::Input::SetFrame({.pointer = to_, .primaryWentUp = true});
+        } else {
+            engine::Input::ClearEdges();
+        }
+    }
+
+  private:
+    glm::vec2 from_{0.0f}, to_{0.0f};
+};
+
+class ReplayTest : public testkit::SceneTest {};
+
+TEST_F(ReplayTest, RecordedDragReplaysToTheSameEnd) {
+    apptest::TempFolder folder;
+    const std::string stored = "{\"Coins\": 5, \"CurrentLevel\": 0}";
+    const std::string prefs = folder.Write("prefs.json", stored).string();
+    const std::string file = (folder.path() / "session.json").string();
+
+    PizzaDrag drag;
+    const RunResult recorded =
+        RunLine({"--headless", "--scene", "FixtureLevel", "--frames", "40", "--seed", "77",
+                 "--prefs", prefs, "--screen", "720x1280", "--record", file, "--summary"},
+                &drag);
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    // The drag did its work: the chef has his pizza, next to Frost who had the heater.
+    EXPECT_NE(std::find(recorded.end.satisfied.begin(), recorded.end.satisfied.end(), "Chef"),
+              recorded.end.satisfied.end());
+    ASSERT_FALSE(recorded.end.points.empty());
+
+    Recording::LoadResult loaded = Recording::Load(file);
+    ASSERT_TRUE(loaded.recording) << loaded.error;
+    EXPECT_EQ(loaded.recording->seed, 77u);
+    EXPECT_EQ(loaded.recording->scene, "FixtureLevel");
+    EXPECT_EQ(loaded.recording->prefs,
+              (std::map<std::string, int>{{"Coins", 5}, {"CurrentLevel", 0}}));
+    ASSERT_EQ(loaded.recording->frames.size(), 40u);
+    const Recording::Frame& press = loaded.recording->frames[PizzaDrag::pressFrame];
+    EXPECT_TRUE(press.input.primaryWentDown);
+    EXPECT_EQ(press.screenWidth, 720);
+    EXPECT_EQ(press.screenHeight, 1280);
+
+    // The player's store is written only by the run that played on it.
+    const std::string storeAfterRecording = folder.Read("prefs.json");
+    testkit::ResetEverything();
+
+    // Other values on the line give way to the recording's.
+    const RunResult replayed = RunLine({"--headless", "--replay", file, "--frames", "3", "--seed",
+                                        "1", "--screen", "100x100", "--summary"});
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(replayed.end.points, recorded.end.points);
+    EXPECT_EQ(replayed.end.satisfied, recorded.end.satisfied);
+    EXPECT_EQ(replayed.end.prefs, recorded.end.prefs);
+    const json summary = LastLine(replayed.out);
+    ASSERT_TRUE(summary.is_object()) << replayed.out;
+    EXPECT_EQ(summary, LastLine(recorded.out));
+    EXPECT_EQ(summary["frames"], 40);
+    EXPECT_EQ(folder.Read("prefs.json"), storeAfterRecording);
+}
+
+struct DamagedFile {
+    std::string label;
+    std::string text;
+    std::string says;  // what the error line must contain
+};
+
+TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAClearLineAndCodeTwo) {
+    apptest::TempFolder folder;
+    const std::string frame =
+        R"({"delta":0.016,"screen":[720,1280],"input":{"pointer":[1,2],"held":false,)"
+        R"("down":false,"up":false,"touches":[[0,1,2,0]]}})";
+    const std::string head = R"({"format":"moodgrid-recording","version":1,)";
+    const std::vector<DamagedFile> files = {
+        {"not json", "{\"format\": \"moodgrid-recording\",\n  \"version\": 1,,}",
+         "is not valid JSON: parse error at line 2, column 16"},
+        {"another format", R"({"format":"savegame","version":1})", "is not a moodgrid recording"},
+        {"a list", "[1, 2]", "is not a moodgrid recording"},
+        {"another version",
+         R"({"format":"moodgrid-recording","version":2,"seed":1,"scene":"FixtureLevel"})",
+         "was recorded by version 2; this build reads version 1"},
+        {"no seed", head + R"("scene":"FixtureLevel","prefs":{},"frames":[]})",
+         "the field 'seed' is missing"},
+        {"mistyped scene", head + R"("seed":1,"scene":3,"prefs":{},"frames":[]})",
+         "the field 'scene' is not a name"},
+        {"mistyped store",
+         head + R"("seed":1,"scene":"FixtureLevel","prefs":{"Coins":"x"},)" + R"("frames":[]})",
+         "the field 'prefs.Coins' is not a whole number"},
+        {"touch without phase",
+         head + R"("seed":1,"scene":"FixtureLevel","prefs":{},"frames":[)" + frame + "," +
+             R"({"delta":0.016,"screen":[720,1280],"input":{"pointer":[1,2],"held":false,)" +
+             R"("down":false,"up":false,"touches":[[0,1,2]]}}]})",
+         "the field 'frames[1].input.touches[0]' is not a list [id, x, y, phase]"},
+        {"frame without delta",
+         head + R"("seed":1,"scene":"FixtureLevel","prefs":{},"frames":[{"screen":[1,1]}]})",
+         "the field 'frames[0].delta' is missing"},
+    };
+    for (const DamagedFile& damaged : files) {
+        SCOPED_TRACE(damaged.label);
+        testkit::ResetEverything();
+        const std::string file = folder.Write("damaged.json", damaged.text).string();
+        const RunResult run = RunLine({"--headless", "--replay", file, "--summary"});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("moodgrid: " + file, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(damaged.says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // A file that is not there at all.
+    const RunResult missing =
+        RunLine({"--headless", "--replay", (folder.path() / "none.json").string()});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("cannot read the recording"), std::string::npos) << missing.err;
+}
+
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+int RunShell(const std::string& command, std::string& output) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 4096> buffer;
+    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), read);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ReplayTest, WindowSessionReplaysHeadlessToTheSameEnd) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    apptest::TempFolder folder;
+    const std::string prefs = folder.Write("prefs.json", "{\"Coins\": 2}").string();
+    const std::string file = (folder.path() / "window.json").string();
+    std::string output;
+    const int code =
+        RunShell("xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(MOODGRID_BIN) +
+                     "' --scene FixtureLevel --frames 30 --seed 5 --summary --prefs '" + prefs +
+                     "' --record '" + file + "' 2>&1",
+                 output);
+    ASSERT_EQ(code, 0) << output;
+    const json window = LastLine(output);
+    ASSERT_TRUE(window.is_object()) << output;
+
+    Recording::LoadResult loaded = Recording::Load(file);
+    ASSERT_TRUE(loaded.recording) << loaded.error;
+    ASSERT_EQ(loaded.recording->frames.size(), 30u);
+    EXPECT_EQ(loaded.recording->prefs, (std::map<std::string, int>{{"Coins", 2}}));
+    // The screen the game saw was the window's drawing surface.
+    EXPECT_EQ(loaded.recording->frames.front().screenWidth, window["screen"]["width"]);
+
+    const RunResult replayed = RunLine({"--headless", "--replay", file, "--summary"});
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    const json summary = LastLine(replayed.out);
+    ASSERT_TRUE(summary.is_object()) << replayed.out;
+    for (const char* field : {"scene", "frames", "seed", "screen", "state", "prefs"})
+        EXPECT_EQ(summary[field], window[field]) << field;
+    // Nothing was touched in the window: the level stands as it was laid out.
+    EXPECT_EQ(replayed.end.satisfied, std::vector<std::string>{"Frost"});
+}
+
+}  // namespace
