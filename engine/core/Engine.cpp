@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/RegisterAudio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/MethodRegistry.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/audio/RegisterAudio.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/RegisterEffects.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
-#include "engine/render/RegisterEffects.h"
 #include "engine/ui/RegisterUi.h"
 #include "engine/vcam/RegisterVcam.h"
 

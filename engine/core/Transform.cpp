@@ -43,7 +43,8 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 glm::mat4 Transform::localToWorldMatrix() const {
     const std::uint64_t stamp = worldStamp();
     if (stamp != cacheStamp_) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                                glm::mat4_cast(localRotation_) *
                                 glm::scale(glm::mat4(1.0f), localScale_);
         worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         cacheStamp_ = stamp;
