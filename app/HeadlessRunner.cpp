@@ -71,12 +71,8 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     // A replay brings its own scene, seed, stored values and frames.
     std::optional<Recording> replay;
     if (options.replay) {
-        Recording::LoadResult loaded = Recording::Load(*options.replay);
-        if (!loaded.recording) {
-            err << "moodgrid: " << loaded.error << '\n';
-            return 2;
-        }
-        replay = std::move(loaded.recording);
+        replay = Recording::LoadForReplay(*options.replay, err);
+        if (!replay) return 2;
     }
     const std::string scene = replay ? replay->scene : options.scene;
 

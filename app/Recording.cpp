@@ -212,3 +212,10 @@ std::string Recording::Save(const std::filesystem::path& file) const {
     }
     return {};
 }
+
+std::optional<Recording> Recording::LoadForReplay(const std::filesystem::path& file,
+                                                  std::ostream& err) {
+    LoadResult loaded = Load(file);
+    if (!loaded.recording) err << "moodgrid: " << loaded.error << '\n';
+    return std::move(loaded.recording);
+}

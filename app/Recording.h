@@ -40,6 +40,9 @@ class Recording {
     struct LoadResult;
     // The recording in `file`, or one line saying what is wrong with it.
     static LoadResult Load(const std::filesystem::path& file);
+    // The recording for --replay, or none after writing what is wrong to `err`.
+    static std::optional<Recording> LoadForReplay(const std::filesystem::path& file,
+                                                  std::ostream& err);
     // The same from the text of a file; `name` is what the error lines call it.
     static LoadResult Parse(const std::string& text, const std::string& name);
 

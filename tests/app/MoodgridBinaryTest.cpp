@@ -8,25 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/Shell.h"
+
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string output;  // stdout, then stderr when asked for
-};
+using Outcome = apptest::ShellOutcome;
 
 // Runs the binary through the shell; `tail` is appended as is (e.g. "2>&1").
 Outcome RunBinary(const std::string& args, const std::string& tail) {
-    const std::string command = std::string("'") + MOODGRID_BIN + "' " + args + " " + tail;
-    Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer;
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        outcome.output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status)) outcome.code = WEXITSTATUS(status);
-    return outcome;
+    return apptest::RunShell(std::string("'") + MOODGRID_BIN + "' " + args + " " + tail);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -25,27 +25,14 @@
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"
+#include "tests/app/Shell.h"
 #include "tests/app/TempFolder.h"
 #include "tests/testkit/SceneTest.h"
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
-
-Outcome RunShell(const std::string& command) {
-    Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer;
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        outcome.output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status)) outcome.code = WEXITSTATUS(status);
-    return outcome;
-}
+using Outcome = apptest::ShellOutcome;
+using apptest::RunShell;
 
 std::string LastLine(const std::string& text) {
     std::string trimmed = text;
