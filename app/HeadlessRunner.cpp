@@ -108,12 +108,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     }
 
     std::optional<Recording> record;
-    if (options.record) {
-        record.emplace();
-        record->seed = seed;
-        record->scene = scene;
-        record->prefs = engine::Preferences::All();
-    }
+    if (options.record) record = Recording::Begin(seed, scene);
 
     int screenWidth = options.screenWidth;
     int screenHeight = options.screenHeight;

@@ -1,4 +1,5 @@
 #include "app/Recording.h"
+#include "engine/prefs/Preferences.h"
 
 #include <unistd.h>
 
@@ -211,6 +212,14 @@ std::string Recording::Save(const std::filesystem::path& file) const {
         return "cannot write the recording " + file.string() + ": " + fault.message();
     }
     return {};
+}
+
+Recording Recording::Begin(std::uint64_t seed, std::string scene) {
+    Recording recording;
+    recording.seed = seed;
+    recording.scene = std::move(scene);
+    recording.prefs = engine::Preferences::All();
+    return recording;
 }
 
 std::optional<Recording> Recording::LoadForReplay(const std::filesystem::path& file,

@@ -38,6 +38,8 @@ class Recording {
     std::vector<Frame> frames;
 
     struct LoadResult;
+    // A new recording of a run about to start: its seed, its scene and the stored values now.
+    static Recording Begin(std::uint64_t seed, std::string scene);
     // The recording in `file`, or one line saying what is wrong with it.
     static LoadResult Load(const std::filesystem::path& file);
     // The recording for --replay, or none after writing what is wrong to `err`.

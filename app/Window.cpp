@@ -331,12 +331,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     }
 
     std::optional<Recording> record;
-    if (options.record) {
-        record.emplace();
-        record->seed = seed;
-        record->scene = scene;
-        record->prefs = engine::Preferences::All();
-    }
+    if (options.record) record = Recording::Begin(seed, scene);
 
     // A designer opens a level alone; only the boot scene goes through the loader.
     if (scene != kBootScene)
