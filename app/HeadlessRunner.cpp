@@ -11,6 +11,7 @@
 #include "app/FrameInputSource.h"
 #include "app/FrameProfile.h"
 #include "app/Recording.h"
+#include "app/RunSummary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,12 +24,8 @@
 #include "engine/render/Screen.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"
-#include "game/Utils/GameStatesManager.h"
 
 namespace {
-
-using com::bramvik::template_::GameStateName;
-using com::bramvik::template_::GameStatesManager;
 
 // The scene that boots the whole game through its loader.
 constexpr const char* kBootScene = "Boot";
@@ -56,8 +53,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     }
 
     // The summary counts the lines of this run only, whatever was logged before it.
-    const std::size_t errorsBefore = engine::Log::Count(engine::LogLevel::Error);
-    const std::size_t warningsBefore = engine::Log::Count(engine::LogLevel::Warning);
+    RunSummary summary;
 
     engine::Engine::Start();
     RegisterGame();
@@ -151,16 +147,9 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     }
     if (beforeQuit_) beforeQuit_();
 
-    // The manager is gone after the unload: its state is read while the scene still stands.
-    nlohmann::json state = nullptr;
-    if (GameStatesManager* manager = GameStatesManager::instance.get().get())
-        state = GameStateName(manager->currentState);
-
+    summary.ReadWorld();
     UnloadEverything();
-
-    nlohmann::json prefs = nlohmann::json::object();
-    for (const auto& [key, value] : engine::Preferences::All())
-        prefs[key] = value;
+    summary.ReadStore();
     engine::Preferences::Close();
 
     int code = 0;
@@ -173,23 +162,17 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     }
 
     if (options.summary || options.profile) {
-        nlohmann::json summary = {
-            {"scene", scene},
-            {"frames", profile.count()},
-            {"seed", seed},
-            {"screen", {{"width", screenWidth}, {"height", screenHeight}}},
-            {"state", state},
-            {"errors", engine::Log::Count(engine::LogLevel::Error) - errorsBefore},
-            {"warnings", engine::Log::Count(engine::LogLevel::Warning) - warningsBefore},
-            {"prefs", prefs},
-        };
         if (options.profile) {
             const FrameProfile::Stats stats = profile.Compute();
-            summary["frameMicros"] = {
-                {"median", stats.median}, {"p95", stats.p95}, {"max", stats.max}};
-            summary["peakRssKb"] = PeakRssKb();
+            summary.Set("frameMicros",
+                        {{"median", stats.median}, {"p95", stats.p95}, {"max", stats.max}});
+            summary.Set("peakRssKb", PeakRssKb());
         }
-        out << summary.dump() << '\n' << std::flush;
+        out << summary
+                   .Json(scene, static_cast<int>(profile.count()), seed, screenWidth, screenHeight)
+                   .dump()
+            << '\n'
+            << std::flush;
     }
     return code;
 }

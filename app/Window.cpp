@@ -25,6 +25,7 @@
 #include "app/InputMapper.h"
 #include "app/MixerBackend.h"
 #include "app/Recording.h"
+#include "app/RunSummary.h"
 #include "app/SceneRenderer.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
@@ -42,12 +43,9 @@
 #include "engine/render/Screen.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"
-#include "game/Utils/GameStatesManager.h"
 
 namespace {
 
-using com::bramvik::template_::GameStateName;
-using com::bramvik::template_::GameStatesManager;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBootScene = "Boot";
@@ -280,8 +278,7 @@ bool Window::Open(int width, int height, std::ostream& err, int& exitCode) {
 
 int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     const RunnerOptions& options = request.options;
-    const std::size_t errorsBefore = engine::Log::Count(engine::LogLevel::Error);
-    const std::size_t warningsBefore = engine::Log::Count(engine::LogLevel::Warning);
+    RunSummary summary;
 
     engine::Engine::Start();
     RegisterGame();
@@ -470,17 +467,10 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         screenshotFailed = !Screenshot::Save(*request.screenshot, drawable);
     }
 
-    // The manager is gone after the unload: its state is read while the scene still stands.
-    nlohmann::json state = nullptr;
-    if (GameStatesManager* manager = GameStatesManager::instance.get().get())
-        state = GameStateName(manager->currentState);
-
+    summary.ReadWorld();
     UnloadEverything();
     engine::AudioBackend::Use(nullptr);  // the mixer closes before SDL quits
-
-    nlohmann::json prefs = nlohmann::json::object();
-    for (const auto& [key, value] : engine::Preferences::All())
-        prefs[key] = value;
+    summary.ReadStore();
     engine::Preferences::Close();
 
     uiRenderer.reset();
@@ -498,24 +488,17 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     }
 
     if (options.summary || options.profile) {
-        nlohmann::json summary = {
-            {"scene", scene},
-            {"frames", logicProfile.count()},
-            {"seed", seed},
-            {"screen", {{"width", screen.x}, {"height", screen.y}}},
-            {"window", true},
-            {"state", state},
-            {"errors", engine::Log::Count(engine::LogLevel::Error) - errorsBefore},
-            {"warnings", engine::Log::Count(engine::LogLevel::Warning) - warningsBefore},
-            {"prefs", prefs},
-        };
+        summary.Set("window", true);
         if (options.profile) {
-            summary["logicMicros"] = StatsJson(logicProfile);
-            summary["drawMicros"] = StatsJson(drawProfile);
-            summary["frameMicros"] = StatsJson(frameProfile);
-            summary["peakRssKb"] = PeakRssKb();
+            summary.Set("logicMicros", StatsJson(logicProfile));
+            summary.Set("drawMicros", StatsJson(drawProfile));
+            summary.Set("frameMicros", StatsJson(frameProfile));
+            summary.Set("peakRssKb", PeakRssKb());
         }
-        out << summary.dump() << '\n' << std::flush;
+        out << summary.Json(scene, static_cast<int>(logicProfile.count()), seed, screen.x, screen.y)
+                   .dump()
+            << '\n'
+            << std::flush;
     }
     return screenshotFailed || recordFailed ? 1 : 0;
 }
