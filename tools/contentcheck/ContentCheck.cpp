@@ -1,0 +1,291 @@
+#include "tools/contentcheck/ContentCheck.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <typeinfo>
+
+#include "engine/audio/SoundOnHook.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/data/BuildList.h"
+#include "engine/data/JsonDocument.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/Templates.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/GameLogic/CharacterStatus.h"
+#include "game/GameLogic/RoomsInfo.h"
+#include "game/RegisterGame.h"
+#include "game/Utils/DragAndDrop/Grid.h"
+#include "game/Utils/DragAndDrop/GridObject.h"
+#include "game/Utils/DragAndDrop/GridPoint.h"
+#include "game/Utils/Loader.h"
+
+namespace {
+
+using com::bramvik::tools::GridSystem::Grid;
+using com::bramvik::tools::GridSystem::GridObject;
+using com::bramvik::tools::GridSystem::GridPoint;
+
+constexpr const char* kBootScene = "Boot";
+constexpr const char* kRandomLevelScene = "Level_X";
+
+// The game scene holds one of each of these for every level; a level scene with its own
+// would run them twice (a second level manager advances the level twice).
+const std::set<std::string> kGameSceneSingles = {
+    "GameStatesManager", "LevelManager", "UImanager",  "LevelStarter",
+    "LevelWinHandler",   "CoinCounter",  "UIFXCaller", "RoomsHandler",
+    "CameraBrain",       "Camera",       "Loader",     "AdController",
+    "SoundManager",      "EventSystem",
+};
+
+template <typename T>
+std::vector<T*> ComponentsIn(const engine::Scene& scene) {
+    std::vector<T*> found;
+    for (engine::Transform* root : scene.roots())
+        for (T* component : root->gameObject().GetComponentsInChildren<T>(true))
+            found.push_back(component);
+    return found;
+}
+
+std::string TypeName(const engine::Component& component) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Find(std::type_index(typeid(component)));
+    return info ? info->name : std::string();
+}
+
+bool SpriteExists(const std::string& sprite) {
+    const std::filesystem::path file =
+        engine::Resources::Inside(engine::Resources::AssetsRoot() / "Sprites", sprite + ".png");
+    return !file.empty() && std::filesystem::is_regular_file(file);
+}
+
+// "assets/Scenes/Level_1.json" → "Level_1"; the path inside its kind's folder, no extension.
+std::string PathInFolder(const std::filesystem::path& relative) {
+    std::filesystem::path inside;
+    for (auto part = std::next(relative.begin()); part != relative.end(); ++part)
+        inside /= *part;
+    return inside.replace_extension().generic_string();
+}
+
+}  // namespace
+
+ContentCheck::ContentCheck(std::filesystem::path assets) : assets_(std::move(assets)) {}
+
+std::vector<ContentCheck::Finding> ContentCheck::Run() {
+    findings_.clear();
+    levels_.clear();
+    engine::Engine::Start();
+    RegisterGame();
+    engine::Resources::SetAssetsRoot(assets_);
+    engine::Resources::UnloadAll();
+    engine::BuildList::Reload();
+    engine::World::Get().Reset();
+    engine::Preferences::OpenTemporary();
+    engine::Log::StartCapture();
+
+    CheckFiles();
+    CheckBuildList();
+    CheckLevels();
+
+    engine::Log::StopCapture();
+    engine::World::Get().Reset();
+    engine::Preferences::Close();
+    return findings_;
+}
+
+void ContentCheck::Fault(const std::string& file, std::string text) {
+    findings_.push_back({true, file, std::move(text)});
+}
+
+void ContentCheck::Warn(const std::string& file, std::string text) {
+    findings_.push_back({false, file, std::move(text)});
+}
+
+bool ContentCheck::TakeLoggedErrors(const std::string& file) {
+    bool any = false;
+    for (const engine::LogLine& line : engine::Log::Captured())
+        if (line.level == engine::LogLevel::Error) {
+            Fault(file, line.text);
+            any = true;
+        }
+    engine::Log::StartCapture();  // starts over with an empty list
+    return any;
+}
+
+void ContentCheck::CheckFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets_))
+        if (entry.is_regular_file())
+            files.push_back(std::filesystem::relative(entry.path(), assets_));
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& relative : files)
+        CheckFile(relative);
+}
+
+void ContentCheck::CheckFile(const std::filesystem::path& relative) {
+    const std::string file = relative.generic_string();
+    const std::string folder = relative.begin()->string();
+    const std::string extension = relative.extension().string();
+    if (extension == ".png" || extension == ".wav") return;  // read by the front ends
+    if (extension != ".json") {
+        Warn(file, "not a kind of file the game reads");
+        return;
+    }
+    const engine::JsonDocument document = engine::JsonDocument::Load(assets_ / relative, file);
+    if (!document.ok()) {
+        Fault(file, document.error());
+        return;
+    }
+    const std::string path = PathInFolder(relative);
+    if (folder == "Scenes") {
+        if (path != "BuildList") CheckScene(path);
+    } else if (folder == "Templates") {
+        const bool loaded = engine::Templates::Get(path) != nullptr;
+        if (!TakeLoggedErrors(file) && !loaded) Fault(file, "the template does not load");
+    } else if (folder == "Resources") {
+        engine::Asset* asset = engine::Resources::Load(path);
+        if (!TakeLoggedErrors(file) && !asset) Fault(file, "the asset does not load");
+        if (auto* status = dynamic_cast<CharacterStatus*>(asset)) {
+            for (const std::string* sprite : {&status->statusEmoji, &status->statusText})
+                if (!sprite->empty() && !SpriteExists(*sprite))
+                    Fault(file, "no sprite '" + *sprite + "' in Sprites/");
+        }
+    } else {
+        Warn(file, "a data file outside Scenes/, Templates/ and Resources/ is never read");
+    }
+}
+
+engine::Scene* ContentCheck::BuildQuietly(const std::string& name, const std::string& file) {
+    engine::World& world = engine::World::Get();
+    world.Reset();
+    const engine::JsonDocument document = engine::JsonDocument::Load(assets_ / file, file);
+    if (!document.ok()) return nullptr;
+    engine::Scene& scene = world.CreateScene(name);
+    world.BeginBatch();
+    engine::SceneLoader::Build(document, scene);
+    world.EndBatch({});  // no roots to wake: nothing of the game runs
+    TakeLoggedErrors(file);
+    return &scene;
+}
+
+void ContentCheck::CheckScene(const std::string& name) {
+    const std::string file = "Scenes/" + name + ".json";
+    if (!engine::BuildList::Contains(name))
+        Warn(file, "not in Scenes/BuildList.json, so the game can never load it");
+    if (const engine::Scene* scene = BuildQuietly(name, file)) CheckSceneReferences(*scene, file);
+    engine::World::Get().Reset();
+}
+
+void ContentCheck::CheckSceneReferences(const engine::Scene& scene, const std::string& file) {
+    for (const auto* renderer : ComponentsIn<engine::SpriteRenderer>(scene))
+        if (!renderer->sprite.empty() && !SpriteExists(renderer->sprite))
+            Fault(file, "object '" + renderer->gameObject().name + "': no sprite '" +
+                            renderer->sprite + "' in Sprites/");
+    for (const auto* image : ComponentsIn<engine::Image>(scene))
+        if (!image->sprite.empty() && !SpriteExists(image->sprite))
+            Fault(file, "object '" + image->gameObject().name + "': no sprite '" + image->sprite +
+                            "' in Sprites/");
+    for (const auto* sound : ComponentsIn<engine::SoundOnHook>(scene)) {
+        const std::filesystem::path clip = sound->clip.File();
+        if (!sound->clip.empty() && (clip.empty() || !std::filesystem::is_regular_file(clip)))
+            Fault(file, "object '" + sound->gameObject().name + "': no sound '" +
+                            sound->clip.path() + "' in Sounds/");
+    }
+    for (const auto* object : ComponentsIn<GridObject>(scene)) {
+        if (object->draggingPhantomTemplate.empty() ||
+            !engine::Templates::Get(object->draggingPhantomTemplate))
+            Fault(file, "grid object '" + object->gameObject().name + "': no phantom template '" +
+                            object->draggingPhantomTemplate + "'");
+    }
+    TakeLoggedErrors(file);
+}
+
+void ContentCheck::CheckBuildList() {
+    for (const std::string& name : engine::BuildList::Names())
+        if (!std::filesystem::is_regular_file(assets_ / "Scenes" / (name + ".json")))
+            Fault("Scenes/BuildList.json",
+                  "names '" + name + "', but Scenes/" + name + ".json does not exist");
+}
+
+void ContentCheck::CheckLevels() {
+    const std::string bootFile = std::string("Scenes/") + kBootScene + ".json";
+    if (!engine::BuildList::Contains(kBootScene)) {
+        Fault(bootFile, "no launch scene 'Boot' in the build list");
+        return;
+    }
+    if (const engine::Scene* boot = BuildQuietly(kBootScene, bootFile)) {
+        const std::vector<Loader*> loaders = ComponentsIn<Loader>(*boot);
+        if (loaders.size() != 1)
+            Fault(bootFile, "holds " + std::to_string(loaders.size()) + " loaders, not one");
+        else
+            levels_ = loaders.front()->sceneNames;
+    }
+    engine::World::Get().Reset();
+    if (levels_.empty()) Warn(bootFile, "the loader's level list is empty");
+    for (const std::string& level : levels_)
+        CheckLevel(level);
+    if (!engine::BuildList::Contains(kRandomLevelScene))
+        Warn(std::string("Scenes/") + kRandomLevelScene + ".json",
+             "no random level yet: past the last authored level the loader's load of "
+             "'Level_X' fails and the game scene shows with no level");
+}
+
+void ContentCheck::CheckLevel(const std::string& name) {
+    const std::string file = "Scenes/" + name + ".json";
+    if (!engine::BuildList::Contains(name)) {
+        Fault(file, "the loader lists level '" + name + "', which is not in the build list");
+        return;
+    }
+    const std::string roomsFile = "Resources/" + name + ".json";
+    auto* rooms = dynamic_cast<RoomsInfo*>(engine::Resources::Load(name));
+    if (!rooms)
+        Fault(roomsFile, "level '" + name + "' has no rooms asset (a RoomsInfo named after it)");
+    else if (rooms->roomsInScene.empty())
+        Fault(roomsFile, "the rooms asset lists no room");
+    engine::Log::StartCapture();  // the missing asset's own line is said above
+
+    const engine::Scene* scene = BuildQuietly(name, file);
+    if (!scene) return;
+
+    for (engine::Transform* root : scene->roots())
+        for (const engine::Component* component :
+             root->gameObject().GetComponentsInChildren<engine::Component>(true))
+            if (kGameSceneSingles.contains(TypeName(*component)))
+                Fault(file, "object '" + component->gameObject().name + "' holds a " +
+                                TypeName(*component) +
+                                ", which the game scene already has for every level");
+
+    std::map<std::string, const Grid*> grids;
+    for (const Grid* grid : ComponentsIn<Grid>(*scene))
+        if (!grids.emplace(grid->gridId, grid).second)
+            Fault(file, "two grids share the id '" + grid->gridId + "'");
+
+    std::map<const GridPoint*, std::string> taken;
+    for (const GridObject* object : ComponentsIn<GridObject>(*scene)) {
+        const std::string& who = object->gameObject().name;
+        const auto grid = grids.find(object->gridId);
+        if (grid == grids.end()) {
+            Fault(file, "grid object '" + who + "': no grid '" + object->gridId + "' in the level");
+            continue;
+        }
+        const GridPoint* point = object->centerOnStart.get();
+        if (!point || point->gridId != object->gridId ||
+            !point->transform().IsChildOf(grid->second->transform())) {
+            Fault(file, "grid object '" + who + "' does not start on a point of its grid '" +
+                            object->gridId + "'");
+            continue;
+        }
+        const auto [at, added] = taken.emplace(point, who);
+        if (!added)
+            Fault(file, "grid objects '" + at->second + "' and '" + who +
+                            "' start on the same point '" + point->gameObject().name + "'");
+    }
+    engine::World::Get().Reset();
+}
