@@ -8,10 +8,12 @@
 #include <ostream>
 #include <string>
 
+#include "app/Autoplayer.h"
 #include "app/FrameInputSource.h"
 #include "app/FrameProfile.h"
 #include "app/Recording.h"
 #include "app/RunSummary.h"
+#include "app/WinCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,13 +24,11 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
+#include "engine/services/LocalAdService.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"
 
 namespace {
-
-// The scene that boots the whole game through its loader.
-constexpr const char* kBootScene = "Boot";
 
 long PeakRssKb() {
     rusage usage{};
@@ -115,14 +115,21 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     engine::Screen::SetSize(screenWidth, screenHeight);
 
     // A designer opens a level alone; only the boot scene goes through the loader.
-    if (scene != kBootScene)
+    if (scene != RunnerOptions::bootScene)
         if (GameVariables* settings = GameVariables::Default()) settings->fromLoader = false;
+
+    // The autoplayer plays unless a test brings its own input.
+    std::optional<Autoplayer> autoplayer;
+    FrameInputSource* input = input_;
+    if (options.autoplay && !replay && !input) input = &autoplayer.emplace(options.levels);
+    const int adsBefore = engine::LocalAdService::Get().shownCount();
 
     engine::World& world = engine::World::Get();
     engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
 
     const int frames = replay ? static_cast<int>(replay->frames.size()) : options.frames;
     FrameProfile profile;
+    WinCounter wins;
     for (int frame = 0; frame < frames; ++frame) {
         float delta = engine::Time::headlessStep;
         if (replay) {
@@ -134,18 +141,23 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
             delta = recorded.delta;
         } else {
             engine::Screen::SetSize(options.screenWidth, options.screenHeight);
-            if (input_)
-                input_->WriteFrame(frame);
-            else
+            if (input) {
+                input->WriteFrame(frame);
+                if (input->Finished()) break;
+            } else {
                 engine::Input::ClearEdges();
+            }
         }
         if (record) record->AddCurrentFrame(delta);
         const auto start = std::chrono::steady_clock::now();
         world.Frame(delta);
         const auto end = std::chrono::steady_clock::now();
         profile.Add(std::chrono::duration<double, std::micro>(end - start).count());
+        wins.Look();
     }
     if (beforeQuit_) beforeQuit_();
+    summary.Set("levelsWon", wins.levelsWon());
+    summary.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore);
 
     summary.ReadWorld();
     UnloadEverything();

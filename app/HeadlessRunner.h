@@ -1,6 +1,7 @@
 #pragma once
 // Plays one scene of the build list without a window, at the fixed headless step, then
 // quits as a player would (every scene unloaded) and can report the run as one JSON line.
+// With autoplay the autoplayer gives the input and may end the run early.
 #include <functional>
 #include <iosfwd>
 
@@ -13,8 +14,9 @@ class HeadlessRunner {
     // What a front end without a window plays when no scene is named.
     static constexpr const char* defaultScene = "Sandbox";
 
-    // Writes each frame's input; none (the default): frames with no input. Not owned.
-    // A replay writes its own input and leaves the source unused.
+    // Writes each frame's input; none (the default): frames with no input, or the
+    // autoplayer's when the options ask for it. Not owned. A replay writes its own input
+    // and leaves the source unused. A source that has finished ends the run.
     void SetInputSource(FrameInputSource* source) { input_ = source; }
     // Called after the last frame, while the scene still stands (a test reads the world).
     void SetBeforeQuit(std::function<void()> callback) { beforeQuit_ = std::move(callback); }

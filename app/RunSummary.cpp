@@ -8,6 +8,7 @@
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/Utils/DragAndDrop/GridObject.h"
 #include "game/Utils/DragAndDrop/GridPoint.h"
+#include "game/Utils/GameConst.h"
 #include "game/Utils/GameStatesManager.h"
 
 namespace {
@@ -51,6 +52,8 @@ void RunSummary::ReadStore() {
     prefs_ = nlohmann::json::object();
     for (const auto& [key, value] : engine::Preferences::All())
         prefs_[key] = value;
+    coins_ = engine::Preferences::GetInt("Coins", 0);
+    currentLevel_ = engine::Preferences::GetInt(GameConst::PREFS_CURRENT_LEVEL, 0);
 }
 
 nlohmann::json RunSummary::Json(const std::string& scene, int frames, std::uint64_t seed,
@@ -66,6 +69,8 @@ nlohmann::json RunSummary::Json(const std::string& scene, int frames, std::uint6
         {"occupiedPoints", occupied_},
         {"satisfiedCharacters", satisfied_},
         {"prefs", prefs_},
+        {"coins", coins_},
+        {"currentLevel", currentLevel_},
     };
     for (const auto& [key, value] : extra_.items())
         summary[key] = value;

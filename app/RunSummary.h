@@ -21,7 +21,7 @@ class RunSummary {
     void Set(const std::string& key, nlohmann::json value) { extra_[key] = std::move(value); }
 
     // The line: scene, frames, seed, screen, state, errors, warnings, occupied points,
-    // satisfied characters, stored values, then the fields set.
+    // satisfied characters, stored values, stored coins and level index, then the fields set.
     nlohmann::json Json(const std::string& scene, int frames, std::uint64_t seed, int screenWidth,
                         int screenHeight) const;
 
@@ -34,5 +34,7 @@ class RunSummary {
     nlohmann::json occupied_ = nlohmann::json::object();
     nlohmann::json satisfied_ = nlohmann::json::array();
     nlohmann::json prefs_ = nlohmann::json::object();
+    int coins_ = 0;         // the stored "Coins", 0 when absent
+    int currentLevel_ = 0;  // the stored level index, 0 when absent
     nlohmann::json extra_ = nlohmann::json::object();
 };

@@ -64,10 +64,10 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         if (!seen.insert(name).second) return Fail(name + " is given twice");
 
         const bool isFlag = name == "--headless" || name == "--summary" || name == "--profile" ||
-                            name == "--list-scenes";
+                            name == "--list-scenes" || name == "--autoplay";
         const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
                                 name == "--prefs" || name == "--screen" || name == "--record" ||
-                                name == "--replay";
+                                name == "--replay" || name == "--levels";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -76,6 +76,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             if (name == "--summary") options.summary = true;
             if (name == "--profile") options.profile = true;
             if (name == "--list-scenes") options.action = Action::ListScenes;
+            if (name == "--autoplay") options.autoplay = true;
             continue;
         }
 
@@ -103,6 +104,11 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             if (!frames)
                 return Fail("--frames expects a whole number of 0 or more, not '" + value + "'");
             options.frames = *frames;
+        } else if (name == "--levels") {
+            auto levels = ParseNumber<int>(value, 1, std::numeric_limits<int>::max());
+            if (!levels)
+                return Fail("--levels expects a whole number of 1 or more, not '" + value + "'");
+            options.levels = *levels;
         } else if (name == "--seed") {
             auto seed =
                 ParseNumber<std::uint64_t>(value, 0, std::numeric_limits<std::uint64_t>::max());
@@ -120,6 +126,15 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
     }
     if (options.record && options.replay)
         return Fail("--record and --replay cannot be used together");
+    if (options.autoplay && options.replay)
+        return Fail("--autoplay and --replay cannot be used together");
+    if (options.levels > 0 && !options.autoplay) return Fail("--levels needs --autoplay");
+    if (options.autoplay) {
+        // The autoplayer plays the whole game unless told where to start, and long enough
+        // to get through many levels.
+        if (options.scene.empty()) options.scene = bootScene;
+        if (!seen.count("--frames")) options.frames = autoplayFrames;
+    }
     // A replay plays the scene it was recorded in.
     if (options.action == Action::Run && options.headless && options.scene.empty() &&
         !options.replay)
@@ -129,6 +144,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
 
 std::string RunnerOptions::Usage() {
     return R"(Usage: moodgrid --headless --scene NAME [options]
+       moodgrid --headless --autoplay [--levels N] [options]
        moodgrid --list-scenes
        moodgrid --help
 
@@ -148,7 +164,14 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
   --replay FILE      play a recorded session again, frame for frame: its scene, seed and
                      frames, from its stored values in a temporary store; --scene, --seed,
                      --prefs, --screen and --frames are then ignored
-  --summary          print a JSON summary of the run as the last line of stdout
+  --autoplay         let the autoplayer play: it closes adverts, presses the screens'
+                     buttons and drags characters and objects until each level is won;
+                     plays from Boot unless --scene is given, for at most 100000 frames
+                     unless --frames is given
+  --levels N         with --autoplay: stop at the win screen of the Nth level won, 1 or
+                     more (default: play until the last frame)
+  --summary          print a JSON summary of the run as the last line of stdout (with
+                     levelsWon, adsShown, and the stored coins and currentLevel)
   --profile          add frame times and peak memory to the summary (implies --summary)
   --list-scenes      print the scenes of the build list, one a line
   --help             print this text

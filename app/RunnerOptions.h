@@ -12,8 +12,8 @@ struct RunnerOptions {
 
     Action action = Action::Run;
     bool headless = false;
-    std::string scene;  // empty: none given
-    int frames = 600;
+    std::string scene;                           // empty: none given
+    int frames = 600;                            // with --autoplay and no --frames: autoplayFrames
     std::optional<std::uint64_t> seed;           // none: a seed from the clock
     std::optional<std::filesystem::path> prefs;  // none: a fresh temporary store
     int screenWidth = engine::Screen::defaultWidth;
@@ -22,6 +22,11 @@ struct RunnerOptions {
     bool profile = false;
     std::optional<std::filesystem::path> record;  // write the session to this file
     std::optional<std::filesystem::path> replay;  // play the session of this file again
+    bool autoplay = false;  // the autoplayer plays; without a scene, from the boot scene
+    int levels = 0;         // with autoplay: stop at this won level's win screen; 0: never
+
+    static constexpr int autoplayFrames = 100000;
+    static constexpr const char* bootScene = "Boot";
 
     struct ParseResult;
     // The options of argv[1..argc), or a one-line error naming what is wrong.

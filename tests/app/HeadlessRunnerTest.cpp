@@ -107,6 +107,11 @@ TEST_F(HeadlessRunnerTest, SandboxRunReportsItsFramesSeedStateAndAnEmptyStore) {
     EXPECT_EQ(summary["warnings"], 0);
     EXPECT_EQ(summary["prefs"], json::object());
     EXPECT_EQ(summary["scene"], "Sandbox");
+    // Nothing stored, nothing played: the game's counts read 0.
+    EXPECT_EQ(summary["coins"], 0);
+    EXPECT_EQ(summary["currentLevel"], 0);
+    EXPECT_EQ(summary["levelsWon"], 0);
+    EXPECT_EQ(summary["adsShown"], 0);
     EXPECT_FALSE(summary.contains("frameMicros"));
 
     // The frames really ran, and the run ended as a quit: nothing left loaded, no store open.
@@ -135,6 +140,7 @@ TEST_F(HeadlessRunnerTest, NamedStoreIsUsedAndReported) {
     ASSERT_EQ(run.code, 0) << run.err;
     json summary = Summary(run.out);
     EXPECT_EQ(summary["prefs"], json({{"Coins", 7}}));
+    EXPECT_EQ(summary["coins"], 7);
     EXPECT_EQ(summary["errors"], 0);
     EXPECT_EQ(folder.Read("prefs.json"), stored);  // a run that changes nothing writes nothing
 }
@@ -233,6 +239,24 @@ TEST_F(HeadlessRunnerTest, InputSourceWritesEachFrameAfterTheScreenSizeBeforeThe
     }
     EXPECT_EQ(source.seen[0].draw, firstDraw);  // seeded with the given seed before the run
     EXPECT_EQ(source.seen[0].draw, firstDraw);  // the generator was seeded before the run
+}
+
+// Has nothing more to play once it has been asked for frame `last`.
+class EndingSource : public FrameInputSource {
+  public:
+    int last = 0;
+    int asked = 0;
+    void WriteFrame(int index) override { asked = index; }
+    bool Finished() const override { return asked >= last; }
+};
+
+TEST_F(HeadlessRunnerTest, FinishedSourceEndsTheRunBeforeItsLastFrameIsStepped) {
+    EndingSource source;
+    source.last = 3;
+    RunResult run = RunWith(Options("Sandbox", 10), &source);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Summary(run.out)["frames"], 3);
+    EXPECT_EQ(engine::Time::frameCount(), 3);
 }
 
 // Runs on an assets folder of its own: a boot scene, a level of quit probes, an empty

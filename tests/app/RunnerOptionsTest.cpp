@@ -18,7 +18,8 @@ std::string Describe(const RunnerOptions& o) {
          << " prefs=" << (o.prefs ? o.prefs->string() : "none") << " screen=" << o.screenWidth
          << "x" << o.screenHeight << " summary=" << o.summary << " profile=" << o.profile
          << " record=" << (o.record ? o.record->string() : "none")
-         << " replay=" << (o.replay ? o.replay->string() : "none");
+         << " replay=" << (o.replay ? o.replay->string() : "none") << " autoplay=" << o.autoplay
+         << " levels=" << o.levels;
     return text.str();
 }
 
@@ -83,6 +84,23 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.replay = "run.json";
              o.frames = 3;
          }},
+        // The autoplayer plays the game from its boot scene, for long enough to finish it.
+        {{"--headless", "--autoplay", "--summary"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.autoplay = true;
+             o.scene = "Boot";
+             o.frames = 100000;
+             o.summary = true;
+         }},
+        {{"--headless", "--autoplay", "--levels=2", "--scene", "FixtureLevel", "--frames", "50"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.autoplay = true;
+             o.levels = 2;
+             o.scene = "FixtureLevel";
+             o.frames = 50;
+         }},
         {{"--list-scenes"}, [](RunnerOptions& o) { o.action = Action::ListScenes; }},
         {{"--headless", "--list-scenes"},
          [](RunnerOptions& o) {
@@ -144,6 +162,12 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--replay", "a.json", "--replay", "b.json"}, "--replay is given twice"},
         {{"--record", "a.json", "--replay", "b.json"},
          "--record and --replay cannot be used together"},
+        {{"--headless", "--autoplay", "--replay", "a.json"},
+         "--autoplay and --replay cannot be used together"},
+        {{"--headless", "--scene", "Sandbox", "--levels", "2"}, "--levels needs --autoplay"},
+        {{"--autoplay", "--levels", "0"}, "--levels expects a whole number of 1 or more, not '0'"},
+        {{"--autoplay", "--levels"}, "--levels needs a value"},
+        {{"--autoplay=yes"}, "--autoplay takes no value"},
     };
     for (const BadLine& line : lines) {
         std::string joined;
@@ -163,7 +187,8 @@ TEST(RunnerOptionsTest, UsageListsEveryOption) {
     const std::string usage = RunnerOptions::Usage();
     for (const char* option :
          {"--headless", "--scene NAME", "--frames N", "--seed N", "--prefs PATH", "--screen WxH",
-          "--record FILE", "--replay FILE", "--summary", "--profile", "--list-scenes", "--help"})
+          "--record FILE", "--replay FILE", "--autoplay", "--levels N", "--summary", "--profile",
+          "--list-scenes", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
