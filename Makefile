@@ -30,9 +30,9 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# Opens the window on the fixture level; without a display it says how to run headless.
+# Opens the game at its home screen; without a display it says how to run headless.
 play: build
-	$(BIN)/moodgrid --scene FixtureLevel
+	$(BIN)/moodgrid
 
 bench: build
 	$(BIN)/moodgrid_bench

@@ -75,7 +75,12 @@ engine::AudioBackend::Voice MixerBackend::Start(const engine::AudioClip& clip, f
         return 0;
     }
     Channel& playing = channels_[static_cast<std::size_t>(channel)];
-    playing = {NewVoice(), LengthOf(*chunk), loop, SDL_GetTicks64(), 0, 0};
+    playing = {NewVoice(), LengthOf(*chunk), loop, SDL_GetTicks64(), 0, 0, false};
+    if (held_) {  // started while the output is held: it waits with the others
+        Mix_Pause(channel);
+        playing.pausedAt = playing.startedAt;
+        playing.held = true;
+    }
     return playing.voice;
 }
 
@@ -88,22 +93,52 @@ void MixerBackend::Stop(Voice voice) {
 
 void MixerBackend::Pause(Voice voice) {
     const int channel = ChannelOf(voice);
-    if (channel < 0 || !Mix_Playing(channel) || Mix_Paused(channel)) return;
+    if (channel < 0 || !Mix_Playing(channel)) return;
+    Channel& paused = channels_[static_cast<std::size_t>(channel)];
+    if (paused.held) {
+        paused.held = false;  // held already; now the game's pause keeps it
+        return;
+    }
+    if (Mix_Paused(channel)) return;
     Mix_Pause(channel);
-    channels_[static_cast<std::size_t>(channel)].pausedAt = SDL_GetTicks64();
+    paused.pausedAt = SDL_GetTicks64();
 }
 
 void MixerBackend::Resume(Voice voice) {
     const int channel = ChannelOf(voice);
     if (channel < 0 || !Mix_Paused(channel)) return;
-    Mix_Resume(channel);
     Channel& resumed = channels_[static_cast<std::size_t>(channel)];
+    if (held_) {
+        resumed.held = true;  // sounds again when the output is let go
+        return;
+    }
+    Mix_Resume(channel);
     resumed.pausedFor += SDL_GetTicks64() - resumed.pausedAt;
+}
+
+void MixerBackend::HoldOutput(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    for (std::size_t index = 0; index < channels_.size(); ++index) {
+        const int channel = static_cast<int>(index);
+        Channel& playing = channels_[index];
+        if (playing.voice == 0 || !Mix_Playing(channel)) continue;
+        if (held && !Mix_Paused(channel)) {
+            Mix_Pause(channel);
+            playing.pausedAt = SDL_GetTicks64();
+            playing.held = true;
+        } else if (!held && playing.held) {
+            playing.held = false;
+            Mix_Resume(channel);
+            playing.pausedFor += SDL_GetTicks64() - playing.pausedAt;
+        }
+    }
 }
 
 bool MixerBackend::IsSounding(Voice voice) const {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
+    if (channel < 0 || !Mix_Playing(channel)) return false;
+    return !Mix_Paused(channel) || channels_[static_cast<std::size_t>(channel)].held;
 }
 
 float MixerBackend::Position(Voice voice) const {

@@ -39,6 +39,12 @@ class MixerBackend : public engine::AudioBackend {
     // Whether the sounds go to SDL's dummy driver rather than a device.
     bool dummy() const { return dummy_; }
 
+    // Holds every sound where it is while the window is minimised, and lets them go on
+    // when it comes back. A voice the game paused itself stays paused; the time held does
+    // not count towards any voice's position.
+    void HoldOutput(bool held);
+    bool outputHeld() const { return held_; }
+
   private:
     // What a mixer channel plays, as far as this backend knows.
     struct Channel {
@@ -48,6 +54,7 @@ class MixerBackend : public engine::AudioBackend {
         std::uint64_t startedAt = 0;  // SDL ticks, milliseconds
         std::uint64_t pausedAt = 0;
         std::uint64_t pausedFor = 0;
+        bool held = false;  // paused by HoldOutput, not by the game
     };
 
     explicit MixerBackend(bool dummy);
@@ -62,4 +69,5 @@ class MixerBackend : public engine::AudioBackend {
     int frequency_ = 0;
     int bytesPerFrame_ = 0;
     bool dummy_ = false;
+    bool held_ = false;
 };

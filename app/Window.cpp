@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Autoplayer.h"
 #include "app/CommandLine.h"
 #include "app/DevOverlay.h"
 #include "app/FrameProfile.h"
@@ -50,7 +51,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBootScene = "Boot";
 constexpr const char* kFirstLevel = "FixtureLevel";
-constexpr const char* kHeadlessCommand = "moodgrid --headless --scene FixtureLevel --summary";
+constexpr const char* kHeadlessCommand = "moodgrid --headless --scene Boot --summary";
+// How long a minimised window sleeps between looks at its events.
+constexpr int kMinimisedWaitMs = 250;
 
 constexpr const char* kWindowUsage = R"(
 The window: moodgrid [--scene NAME] [options] [--screenshot PATH]
@@ -61,7 +64,8 @@ the whole game from its boot scene, or the first level) until the window is clos
 Escape is pressed; --frames N stops it after N frames. F1 shows the developer's panel.
 --replay FILE shows a recorded session: its deltas, input and screen size are played
 instead of the real ones (the window is only where it is drawn), and the window closes at
-its end.
+its end. --autoplay lets the autoplayer play in the window (--levels N: until the Nth
+level is won), through the same input path as the mouse.
 
   --screenshot PATH  save the last frame drawn as a PNG
   --profile          the summary splits the frame time into logic and drawing
@@ -244,7 +248,9 @@ bool Window::Open(int width, int height, std::ostream& err, int& exitCode) {
     // Smooth edges where the display can; without them where it cannot.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Shown once the scene is loaded, so that nobody looks at an empty window meanwhile.
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
         if (attempt == 1) {
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -304,7 +310,11 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     const int width = request.screenGiven ? options.screenWidth : defaultWidth;
     const int height = request.screenGiven ? options.screenHeight : defaultHeight;
     if (!window.Open(width, height, err, exitCode)) return exitCode;
-    if (auto mixer = MixerBackend::Open()) engine::AudioBackend::Use(std::move(mixer));
+    MixerBackend* mixer = nullptr;  // owned by the engine's audio from here on
+    if (auto opened = MixerBackend::Open()) {
+        mixer = opened.get();
+        engine::AudioBackend::Use(std::move(opened));
+    }
 
     const std::uint64_t seed =
         replay ? replay->seed : options.seed.value_or(engine::Random::ClockSeed());
@@ -358,6 +368,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
 
     engine::World& world = engine::World::Get();
     engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
+    SDL_ShowWindow(window.window_);
 
     // Draws everything of the current state of the world into the back buffer.
     auto drawFrame = [&] {
@@ -389,10 +400,33 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     bool screenshotSaved = false;
     bool screenshotFailed = false;
     auto previous = Clock::now();
+
+    // Minimised or hidden, the game is paused as a phone app in the background is: the
+    // components hear of it, the sounds hold, and no frame runs (so a recording has none).
+    // Back on screen the frame clock starts again, one display interval behind, so the
+    // first frame does not take the whole absence as its delta.
+    bool minimised = false;
+    auto setMinimised = [&](bool now) {
+        if (now == minimised) return;
+        minimised = now;
+        engine::Log::Info("moodgrid: the window is {}; the game {} at frame {}",
+                          now ? "minimised" : "back", now ? "pauses" : "resumes",
+                          engine::Time::frameCount());
+        if (now) mapper.ReleaseAll();
+        world.ApplicationPause(now);
+        if (mixer) mixer->HoldOutput(now);
+        previous = Clock::now() - interval;
+    };
+
+    // Watching the autoplayer: it plays through the same input path as the mouse.
+    std::optional<Autoplayer> autoplayer;
+    if (options.autoplay && !replay) autoplayer.emplace(options.levels);
+
     // A replay ends with its recording, whatever --frames says.
     const bool limited = replay || request.framesGiven;
     const int frameLimit = replay ? static_cast<int>(replay->frames.size()) : options.frames;
-    for (int frame = 0; running && (!limited || frame < frameLimit); ++frame) {
+    int frame = 0;
+    while (running && (!limited || frame < frameLimit)) {
         const auto frameStart = Clock::now();
         const bool panelHasMouse = overlay->visible() && ImGui::GetIO().WantCaptureMouse;
         SDL_Event event;
@@ -407,8 +441,25 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
                     if (event.key.keysym.sym == SDLK_F1 && !event.key.repeat) overlay->Toggle();
                     break;
                 case SDL_WINDOWEVENT:
-                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mapper.ReleaseAll();
-                    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) readSizes();
+                    switch (event.window.event) {
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            mapper.ReleaseAll();
+                            break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            readSizes();
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            setMinimised(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                            setMinimised(false);
+                            break;
+                        default:
+                            break;
+                    }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEMOTION:
@@ -421,10 +472,14 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
             }
         }
         if (!running) break;
+        if (minimised) {
+            SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
+            continue;
+        }
 
         readSizes();
-        float delta = std::min(std::chrono::duration<float>(frameStart - previous).count(),
-                               engine::Time::maxDeltaTime);
+        float delta = std::clamp(std::chrono::duration<float>(frameStart - previous).count(), 0.0f,
+                                 engine::Time::maxDeltaTime);
         previous = frameStart;
         if (replay) {
             const Recording::Frame& recorded = replay->frames[frame];
@@ -433,6 +488,11 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
             engine::Screen::SetSize(screen.x, screen.y);
             engine::Input::SetFrame(recorded.input);
             delta = recorded.delta;
+        } else if (autoplayer) {
+            mapper.TakeFrame();  // the autoplayer has the pointer
+            screen = drawable;
+            autoplayer->WriteFrame(frame);
+            if (autoplayer->Finished()) break;
         } else {
             screen = drawable;
             engine::Input::SetFrame(mapper.TakeFrame());
@@ -459,6 +519,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         overlay->AddFrame(Micros(drawStart - logicStart), Micros(drawEnd - drawStart));
         std::this_thread::sleep_until(frameStart + interval);
         frameProfile.Add(Micros(Clock::now() - frameStart));
+        ++frame;
     }
 
     // Quit before the last frame was reached: the picture is of the world as it was left.
@@ -470,6 +531,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     summary.ReadWorld();
     UnloadEverything();
     engine::AudioBackend::Use(nullptr);  // the mixer closes before SDL quits
+    mixer = nullptr;
     summary.ReadStore();
     engine::Preferences::Close();
 

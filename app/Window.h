@@ -4,6 +4,9 @@
 // world's frame with the real time since the last one (clamped to Time::maxDeltaTime), and
 // draws the scene, the canvases and, on F1, the developer's panel.
 //
+// Minimised or hidden, it pauses the application as a phone does an app in the background
+// (World::ApplicationPause), holds the sounds and runs no frames until it is back.
+//
 // Escape or closing the window quits as a player does: every scene, the persistent one too,
 // is unloaded first, so that every OnDestroy runs and late saves reach the store.
 #include <filesystem>

@@ -56,6 +56,8 @@ World::~World() {
 //  7. LateUpdate (creation order);
 //  8. scene loads whose time has come complete; deferred destruction;
 //  9. the front end draws, after this call returns.
+// Between two frames the front end may report the application paused or resumed
+// (ApplicationPause); while paused it runs no frames.
 void World::Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     StartPass();
@@ -66,6 +68,25 @@ void World::Frame(float unscaledDelta) {
     LateUpdatePass();
     if (sceneLoadStep) sceneLoadStep();
     DestroyPending();
+}
+
+void World::ApplicationPause(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    // A snapshot, as every pass walks: what a callback adds is not called, what it
+    // destroys or switches off is skipped.
+    std::vector<ObjectHandle> handles;
+    VisitComponents(false, [&](Component& component) {
+        handles.push_back(component.handle());
+        return true;
+    });
+    for (ObjectHandle handle : handles) {
+        auto* component = static_cast<Component*>(Object::Resolve(handle));
+        if (!component || component->destroyRequested_ || !component->awoken_ ||
+            !component->isActiveAndEnabled())
+            continue;
+        SafeCall(component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
+    }
 }
 
 void World::StartPass() {
@@ -551,6 +572,7 @@ void World::Reset() {
     active_ = nullptr;
     fixedAccumulator_ = 0;
     batchDepth_ = 0;
+    applicationPaused_ = false;
     Time::Reset();
     Statics::ResetAll();
 }

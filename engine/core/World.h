@@ -25,6 +25,13 @@ class World {
     // Runs one frame; see the order written down at its definition.
     void Frame(float unscaledDelta);
 
+    // The application went to the background (paused) or came back: OnApplicationPause
+    // of every enabled component on an active object, in every loaded scene and the
+    // persistent one (hierarchy order, as VisitComponents walks them). Only a change
+    // calls: pausing twice calls once. Between frames only, never from inside one.
+    void ApplicationPause(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
+
     // Where later systems plug into the frame. Each stays empty until its system
     // installs itself; the frame skips an empty one.
     std::function<void(float step)> physicsStep;  // one fixed physics step
@@ -129,6 +136,7 @@ class World {
     double fixedAccumulator_ = 0;
     int batchDepth_ = 0;
     int tearingDown_ = 0;
+    bool applicationPaused_ = false;
 };
 
 }  // namespace engine

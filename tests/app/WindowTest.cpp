@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -16,7 +17,10 @@
 #include <vector>
 
 #include "app/InputMapper.h"
+#include "app/MixerBackend.h"
 #include "app/UiRenderer.h"
+#include "app/Window.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -166,15 +170,70 @@ TEST_F(WindowTest, FixtureLevelShotShowsTheSatisfiedTorsoWhiteAndTheHungryOneTin
     EXPECT_GT(warm.r - warm.b, 70) << Describe(warm);
 }
 
-TEST(WindowBinaryTest, WithoutADisplayItSaysHowToRunHeadlessAndExitsThree) {
+TEST(WindowBinaryTest, WithoutADisplayItNamesAHeadlessCommandThatPlaysTheGame) {
     const Outcome run =
         RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
                  std::string(MOODGRID_BIN) + "' --scene FixtureLevel --frames 5 2>&1 >/dev/null");
     EXPECT_EQ(run.code, 3) << run.output;
     EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("moodgrid --headless --scene FixtureLevel --summary"),
-              std::string::npos)
-        << run.output;
+    const std::string told = "to play without one: moodgrid ";
+    const std::size_t at = run.output.find(told);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string arguments = LastLine(run.output.substr(at + told.size()));
+    EXPECT_NE(arguments.find("--headless"), std::string::npos) << arguments;
+
+    // The command it names plays the game from its start and ends in a summary.
+    const Outcome headless = RunShell("env -u DISPLAY '" + std::string(MOODGRID_BIN) + "' " +
+                                      arguments + " --frames 30 2>/dev/null");
+    EXPECT_EQ(headless.code, 0) << arguments << "\n" << headless.output;
+    const nlohmann::json summary = nlohmann::json::parse(LastLine(headless.output), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << headless.output;
+    EXPECT_EQ(summary["scene"], Window::DefaultScene());
+    EXPECT_EQ(summary["errors"], 0) << headless.output;
+}
+
+TEST(WindowBinaryTest, TheWindowOpensTheGameAtItsBootScene) {
+    RegisterGame();
+    EXPECT_STREQ(Window::DefaultScene(), "Boot");
+}
+
+class MixerBackendTest : public testkit::SceneTest {};
+
+TEST_F(MixerBackendTest, HeldOutputFreezesEverySoundAndKeepsTheGamesOwnPauses) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);  // never heard, wherever the tests run
+    std::unique_ptr<MixerBackend> mixer = MixerBackend::Open();
+    ASSERT_TRUE(mixer);
+    // SDL_mixer marks a paused channel with SDL's clock, which reads 0 in its first
+    // millisecond: a pause then would not hold.
+    SDL_Delay(5);
+    const MixerBackend::Voice music = mixer->Start(engine::AudioClip("happy"), 1, true);
+    const MixerBackend::Voice paused = mixer->Start(engine::AudioClip("coin"), 1, true);
+    const MixerBackend::Voice resumed = mixer->Start(engine::AudioClip("sad"), 1, true);
+    ASSERT_TRUE(music && paused && resumed);
+    mixer->Pause(paused);
+    mixer->Pause(resumed);
+    SDL_Delay(20);
+
+    mixer->HoldOutput(true);
+    EXPECT_TRUE(mixer->outputHeld());
+    // Held is not paused: the game still hears its music, and its own pauses stay.
+    EXPECT_TRUE(mixer->IsSounding(music));
+    EXPECT_FALSE(mixer->IsSounding(paused));
+    const float musicAt = mixer->Position(music);
+    const MixerBackend::Voice startedHeld = mixer->Start(engine::AudioClip("win"), 1, false);
+    mixer->Resume(resumed);  // sounds again, once the output is let go
+    SDL_Delay(200);
+    EXPECT_EQ(mixer->Position(music), musicAt);
+    EXPECT_EQ(mixer->Position(startedHeld), 0.0f);
+
+    mixer->HoldOutput(false);
+    EXPECT_FALSE(mixer->outputHeld());
+    EXPECT_TRUE(mixer->IsSounding(music));
+    EXPECT_FALSE(mixer->IsSounding(paused));
+    EXPECT_TRUE(mixer->IsSounding(resumed));
+    EXPECT_TRUE(mixer->IsSounding(startedHeld));
+    // The held fifth of a second does not count: the music goes on from where it was held.
+    EXPECT_LT(mixer->Position(music), musicAt + 0.1f);
 }
 
 SDL_Event MouseButton(Uint32 type, int x, int y) {
