@@ -1,10 +1,17 @@
 #include "tools/contentcheck/ContentCheck.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <typeinfo>
 
+#include "app/HeadlessRunner.h"
+#include "app/LevelPuzzle.h"
+#include "app/PuzzleSolver.h"
+#include "app/RunnerOptions.h"
 #include "engine/audio/SoundOnHook.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -36,6 +43,8 @@ using com::bramvik::tools::GridSystem::GridPoint;
 
 constexpr const char* kBootScene = "Boot";
 constexpr const char* kRandomLevelScene = "Level_X";
+// Enough for the boot's cover and splash to go and the level to settle under the home screen.
+constexpr int kFramesToHomeScreen = 300;
 
 // The game scene holds one of each of these for every level; a level scene with its own
 // would run them twice (a second level manager advances the level twice).
@@ -162,7 +171,8 @@ void ContentCheck::CheckFile(const std::filesystem::path& relative) {
     }
 }
 
-engine::Scene* ContentCheck::BuildQuietly(const std::string& name, const std::string& file) {
+engine::Scene* ContentCheck::BuildQuietly(const std::string& name, const std::string& file,
+                                          bool reportErrors) {
     engine::World& world = engine::World::Get();
     world.Reset();
     const engine::JsonDocument document = engine::JsonDocument::Load(assets_ / file, file);
@@ -171,7 +181,10 @@ engine::Scene* ContentCheck::BuildQuietly(const std::string& name, const std::st
     world.BeginBatch();
     engine::SceneLoader::Build(document, scene);
     world.EndBatch({});  // no roots to wake: nothing of the game runs
-    TakeLoggedErrors(file);
+    if (reportErrors)
+        TakeLoggedErrors(file);
+    else
+        engine::Log::StartCapture();
     return &scene;
 }
 
@@ -229,19 +242,20 @@ void ContentCheck::CheckLevels() {
     }
     engine::World::Get().Reset();
     if (levels_.empty()) Warn(bootFile, "the loader's level list is empty");
-    for (const std::string& level : levels_)
-        CheckLevel(level);
+    for (std::size_t index = 0; index < levels_.size(); ++index)
+        if (CheckLevel(levels_[index])) CheckPlay(static_cast<int>(index), levels_[index]);
     if (!engine::BuildList::Contains(kRandomLevelScene))
         Warn(std::string("Scenes/") + kRandomLevelScene + ".json",
              "no random level yet: past the last authored level the loader's load of "
              "'Level_X' fails and the game scene shows with no level");
 }
 
-void ContentCheck::CheckLevel(const std::string& name) {
+bool ContentCheck::CheckLevel(const std::string& name) {
+    const std::size_t faultsBefore = FaultCount();
     const std::string file = "Scenes/" + name + ".json";
     if (!engine::BuildList::Contains(name)) {
         Fault(file, "the loader lists level '" + name + "', which is not in the build list");
-        return;
+        return false;
     }
     const std::string roomsFile = "Resources/" + name + ".json";
     auto* rooms = dynamic_cast<RoomsInfo*>(engine::Resources::Load(name));
@@ -251,8 +265,9 @@ void ContentCheck::CheckLevel(const std::string& name) {
         Fault(roomsFile, "the rooms asset lists no room");
     engine::Log::StartCapture();  // the missing asset's own line is said above
 
-    const engine::Scene* scene = BuildQuietly(name, file);
-    if (!scene) return;
+    // Its load errors were said when every scene was loaded.
+    const engine::Scene* scene = BuildQuietly(name, file, false);
+    if (!scene) return false;
 
     for (engine::Transform* root : scene->roots())
         for (const engine::Component* component :
@@ -288,4 +303,98 @@ void ContentCheck::CheckLevel(const std::string& name) {
                             "' start on the same point '" + point->gameObject().name + "'");
     }
     engine::World::Get().Reset();
+    return FaultCount() == faultsBefore;
+}
+
+std::size_t ContentCheck::FaultCount() const {
+    return static_cast<std::size_t>(std::count_if(findings_.begin(), findings_.end(),
+                                                  [](const Finding& f) { return f.fault; }));
+}
+
+nlohmann::json ContentCheck::Boot(int level, bool autoplay,
+                                  const std::function<void()>& beforeQuit) {
+    // Each run gets a store of its own that starts at the level.
+    const std::filesystem::path store =
+        std::filesystem::temp_directory_path() /
+        ("moodgrid-contentcheck-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(store);
+    engine::Preferences::Open(store);
+    engine::Preferences::SetInt("CurrentLevel", level);
+    engine::Preferences::Close();
+
+    engine::World::Get().Reset();
+    engine::Log::StartCapture();
+    RunnerOptions options;
+    options.headless = true;
+    options.scene = kBootScene;
+    options.prefs = store;
+    options.seed = 1;
+    options.summary = true;
+    options.autoplay = autoplay;
+    options.levels = autoplay ? 1 : 0;
+    options.frames = autoplay ? RunnerOptions::autoplayFrames : kFramesToHomeScreen;
+    HeadlessRunner runner;
+    if (beforeQuit) runner.SetBeforeQuit(beforeQuit);
+    std::ostringstream out, err;
+    const int code = runner.Run(options, out, err);
+    std::filesystem::remove(store);
+    std::string last = out.str();
+    if (last.size() > 1) last = last.substr(last.rfind('\n', last.size() - 2) + 1);
+    nlohmann::json summary = nlohmann::json::parse(last, nullptr, false);
+    if (code != 0 || !summary.is_object())
+        return {{"failed", "the run ended with code " + std::to_string(code) + ": " + err.str()}};
+    return summary;
+}
+
+void ContentCheck::CheckPlay(int index, const std::string& name) {
+    const std::string file = "Scenes/" + name + ".json";
+
+    // As the player first sees it: the home screen over the level, before the first drag.
+    bool read = false;
+    bool wonAtStart = false;
+    bool tie = false;
+    std::vector<PuzzleSolver::Drag> winningDrags;
+    std::vector<std::string> names;
+    const nlohmann::json look = Boot(index, false, [&] {
+        const LevelPuzzle puzzle = LevelPuzzle::FromWorld();
+        read = !puzzle.characterItems().empty();
+        wonAtStart = PuzzleSolver::WonAtStart(puzzle);
+        for (std::size_t c = 0; c < puzzle.characterItems().size(); ++c)
+            if (puzzle.Evaluate(puzzle.start(), static_cast<int>(c)) ==
+                LevelPuzzle::Outcome::Uncertain)
+                tie = true;
+        winningDrags = PuzzleSolver::WinningDrags(puzzle, puzzle.start());
+        for (const auto& item : puzzle.items())
+            names.push_back(item.name);
+    });
+    if (look.contains("failed")) {
+        Fault(file, look["failed"].get<std::string>());
+        return;
+    }
+    if (look["errors"] != 0)
+        Fault(file, "booting into the level logs " + look["errors"].dump() + " errors");
+    if (!read) {
+        Fault(file, "booted into, the level shows no character to satisfy");
+        return;
+    }
+    if (wonAtStart) Fault(file, "the level is won at its start");
+    if (tie)
+        Warn(file,
+             "a character's mood at the start hangs on a tie (equal priorities or a "
+             "touch too close to call)");
+    // The first two levels teach the drag; from the third on one drag must not be enough.
+    if (index >= 2 && !winningDrags.empty())
+        Fault(file, "one drag wins it: '" + names[winningDrags.front().item] + "' to point " +
+                        std::to_string(winningDrags.front().point));
+
+    const nlohmann::json played = Boot(index, true, {});
+    if (played.contains("failed")) {
+        Fault(file, played["failed"].get<std::string>());
+        return;
+    }
+    if (played["levelsWon"] != 1)
+        Fault(file, "the autoplayer does not win it (state " + played["state"].dump() + " after " +
+                        played["frames"].dump() + " frames)");
+    else if (played["errors"] != 0)
+        Fault(file, "playing it to the win logs " + played["errors"].dump() + " errors");
 }

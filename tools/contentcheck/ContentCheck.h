@@ -2,9 +2,13 @@
 // Checks the authored content under an assets folder the way the game uses it: every file
 // loads without an error and every reference in it resolves; the build list names files
 // that exist; every level of the loader's list has its rooms, keeps its grid objects on
-// points of its own grid and leaves the game scene's single components to the game scene.
+// points of its own grid and leaves the game scene's single components to the game scene,
+// and, booted into as a player, is not won at its start (nor, from the third level on, by
+// one drag) and is won by the autoplayer.
 // Each finding names the file (relative to the assets folder) and the fault.
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -34,10 +38,19 @@ class ContentCheck {
     void CheckScene(const std::string& name);
     void CheckBuildList();
     void CheckLevels();
-    void CheckLevel(const std::string& name);
+    // The level's own data; false when it is too broken to be played.
+    bool CheckLevel(const std::string& name);
+    // Boots into the level as a player: not won at its start, from the third level on not
+    // won by one drag, and won by the autoplayer.
+    void CheckPlay(int index, const std::string& name);
+    // A headless run from the launch scene with the stored level index at `level`; its
+    // summary, or {"failed": why}.
+    nlohmann::json Boot(int level, bool autoplay, const std::function<void()>& beforeQuit);
+    std::size_t FaultCount() const;
     void CheckSceneReferences(const engine::Scene& scene, const std::string& file);
     // Builds the scene's objects without waking them, so nothing of the game runs.
-    engine::Scene* BuildQuietly(const std::string& name, const std::string& file);
+    engine::Scene* BuildQuietly(const std::string& name, const std::string& file,
+                                bool reportErrors = true);
     void Fault(const std::string& file, std::string text);
     void Warn(const std::string& file, std::string text);
     // Every error logged since the last call becomes a fault of `file`; false when none.

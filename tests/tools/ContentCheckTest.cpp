@@ -1,0 +1,111 @@
+// The content check on the game's own assets and on a copy of them with faults planted:
+// every fault is found and named with its file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/BuildList.h"
+#include "engine/data/Resources.h"
+#include "tools/contentcheck/ContentCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Log::Silence(); }
+    void TearDown() override {
+        if (!copy_.empty()) fs::remove_all(copy_);
+        engine::Resources::SetAssetsRoot(MOODGRID_ASSETS_DIR);
+        engine::Resources::UnloadAll();
+        engine::BuildList::Reload();
+        engine::Log::ToStderr();
+    }
+
+    // A copy of the game's assets to break.
+    fs::path CopyAssets() {
+        copy_ = fs::temp_directory_path() / ("moodgrid-content-" + std::to_string(::getpid()));
+        fs::remove_all(copy_);
+        fs::copy(MOODGRID_ASSETS_DIR, copy_, fs::copy_options::recursive);
+        return copy_;
+    }
+
+    // Replaces the first `from` in the file with `to`; the test fails if it is not there.
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::ifstream in(copy_ / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string content = text.str();
+        const std::size_t at = content.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+        content.replace(at, from.size(), to);
+        std::ofstream(copy_ / file) << content;
+    }
+
+    static std::string Describe(const std::vector<ContentCheck::Finding>& findings) {
+        std::string text;
+        for (const auto& f : findings)
+            text += (f.fault ? "fault: " : "warning: ") + f.file + ": " + f.text + "\n";
+        return text;
+    }
+
+    static bool HasFault(const std::vector<ContentCheck::Finding>& findings,
+                         const std::string& file, const std::string& fragment) {
+        for (const auto& f : findings)
+            if (f.fault && f.file == file && f.text.find(fragment) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    fs::path copy_;
+};
+
+TEST_F(ContentCheckTest, TheGameContentHasNoFaultAndEveryLevelIsWonByTheAutoplayer) {
+    ContentCheck check(MOODGRID_ASSETS_DIR);
+    const auto findings = check.Run();
+    int faults = 0;
+    for (const auto& f : findings)
+        faults += f.fault ? 1 : 0;
+    EXPECT_EQ(faults, 0) << Describe(findings);
+    EXPECT_GE(check.levels().size(), 10u);
+    // Until the random level comes, the loader's load past the last level fails: said once.
+    ASSERT_EQ(findings.size() - faults, 1u) << Describe(findings);
+    EXPECT_EQ(findings.back().file, "Scenes/Level_X.json");
+}
+
+TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
+    CopyAssets();
+    fs::remove(copy_ / "Resources/Level_2.json");               // rooms gone
+    Replace("Scenes/Level_1.json", "\"#a12\"", "\"#a11\"");     // pizza by the chef
+    Replace("Scenes/Boot.json", "\"Level_3\"", "\"Level_1\"");  // one drag, third
+    Replace("Scenes/Level_4.json", "\"centerOnStart\": \"#", "\"centerOnStart\": \"#gone");
+    Replace("Scenes/Level_5.json", "\"gridId\": \"level\"", "\"gridId\": \"other\"");
+    Replace("Scenes/BuildList.json", "\"Level_6\"", "\"Level_6\", \"Level_Nowhere\"");
+
+    const auto findings = ContentCheck(copy_).Run();
+    const std::string all = Describe(findings);
+    EXPECT_TRUE(HasFault(findings, "Resources/Level_2.json", "no rooms asset")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_1.json", "won at its start")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_1.json", "one drag wins it")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "Scenes/Level_4.json:")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "does not start on a point")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_5.json", "no grid 'level' in the level")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/BuildList.json", "'Level_Nowhere'")) << all;
+    // What was not broken stays quiet.
+    for (const auto& f : findings)
+        EXPECT_TRUE(!f.fault || f.file.find("Level_1") != std::string::npos ||
+                    f.file.find("Level_2") != std::string::npos ||
+                    f.file.find("Level_4") != std::string::npos ||
+                    f.file.find("Level_5") != std::string::npos ||
+                    f.file == "Scenes/BuildList.json")
+            << f.file << ": " << f.text;
+}
+
+}  // namespace
