@@ -7,12 +7,15 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/CharacterStatus.h"
+#include "game/GameLogic/CoinCounter.h"
+#include "game/GameLogic/LevelStarter.h"
 #include "game/GameLogic/LevelWinHandler.h"
 #include "game/GameLogic/NegatingStatus.h"
 #include "game/GameLogic/ObjectBehaviour.h"
@@ -21,6 +24,7 @@
 #include "game/Utils/DragAndDrop/GridObject.h"
 #include "game/Utils/DragAndDrop/GridPoint.h"
 #include "game/Utils/EventHookInvoker.h"
+#include "game/Utils/GameStatesManager.h"
 
 namespace bench {
 
@@ -49,6 +53,14 @@ GeneratedLevel GeneratedLevel::Build(int characterCount, int objectCount, int po
     handler.sliderFillColor = &world.CreateObject("Fill").AddComponent<engine::Image>();
     auto& effects = world.CreateObject("Effects").AddComponent<EventHookInvoker>();
     world.CreateObject("Caller").AddComponent<UIFXCaller>().fxCaller = &effects;
+    world.CreateObject("States").AddComponent<com::bramvik::template_::GameStatesManager>();
+    auto& lifecycle = world.CreateObject("Level");
+    level.starter = &lifecycle.AddComponent<LevelStarter>();
+    level.starter->winHandler = &handler;
+    handler.levelStarter = level.starter;
+    level.coins = &lifecycle.AddComponent<CoinCounter>();
+    level.coins->coinField = &world.CreateObject("Coins").AddComponent<engine::Text>();
+    level.coins->levelStarter = level.starter;
 
     auto& gridObject = world.CreateObject("Grid");
     auto& grid = gridObject.AddComponent<Grid>();
@@ -78,6 +90,9 @@ GeneratedLevel GeneratedLevel::Build(int characterCount, int objectCount, int po
         character->GetComponent<CharacterBehaviour>()->characterStatus =
             engine::Resources::Load<CharacterStatus>(std::string("Statuses/") + needs[i % 7]);
         character->GetComponent<GridObject>()->centerOnStart = points[nextPoint++];
+        // As the template authors it: the volume hears only the objects' layer.
+        for (engine::Collider* collider : character->GetComponents<engine::Collider>())
+            if (collider->isTrigger) collider->triggerLayers = engine::LayerMask::Of({9});
         level.characters.push_back(character);
     }
     for (int i = 0; i < objectCount && nextPoint < pointCount; ++i) {

@@ -1,7 +1,10 @@
 // A frame of play while one object is dragged, on generated levels of growing size:
-// characters sensing objects, the grid scanning its points, the trigger step.
+// characters sensing objects, the grid scanning its points, the trigger step. With coins
+// the level is begun first, so that every character keeps spawning rising coins. Last, the
+// heap one copy of the character template holds.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "bench/GeneratedLevel.h"
@@ -11,7 +14,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/GameLogic/CoinCounter.h"
 #include "game/GameLogic/GameVariables.h"
+#include "game/GameLogic/LevelStarter.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/DragAndDrop/GridObject.h"
 #include "game/Utils/InputManager.h"
@@ -29,6 +34,7 @@ void BM_DragFrameOnGeneratedLevel(benchmark::State& state) {
     const auto level = bench::GeneratedLevel::Build(static_cast<int>(state.range(0)),
                                                     static_cast<int>(state.range(1)),
                                                     static_cast<int>(state.range(2)));
+    if (state.range(3) != 0) level.starter->BeginLevel();
     for (int i = 0; i < 3; ++i)
         world.Frame(engine::Time::headlessStep);
     InputManager::SetActive(true);
@@ -51,13 +57,48 @@ void BM_DragFrameOnGeneratedLevel(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakRssKb"] = static_cast<double>(usage.ru_maxrss);
+    state.counters["heapKb"] = static_cast<double>(mallinfo2().uordblks) / 1024;
     state.counters["components"] = static_cast<double>(world.componentCount());
+    state.counters["coinsCounted"] = static_cast<double>(level.coins->levelCoins());
     world.Reset();
 }
 BENCHMARK(BM_DragFrameOnGeneratedLevel)
-    ->Args({6, 12, 20})
-    ->Args({100, 300, 400})
-    ->Args({1000, 3000, 4000})
+    ->ArgNames({"characters", "objects", "points", "coins"})
+    ->ArgsProduct({{6}, {12}, {20}, {0, 1}})
+    ->ArgsProduct({{100}, {300}, {400}, {0, 1}})
+    ->ArgsProduct({{1000}, {3000}, {4000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// The heap a level holds once built and started, in bytes.
+double HeapOfLevel(int characters, int points) {
+    engine::World& world = engine::World::Get();
+    world.Reset();
+    const std::size_t before = mallinfo2().uordblks;
+    world.CreateScene("Bench");
+    bench::GeneratedLevel::Build(characters, 0, points);
+    for (int i = 0; i < 3; ++i)
+        world.Frame(engine::Time::headlessStep);
+    const std::size_t after = mallinfo2().uordblks;
+    world.Reset();
+    return static_cast<double>(after) - static_cast<double>(before);
+}
+
+// What one copy of the character template costs on the heap, its pools of coins, its
+// colliders' share of the physics world and its overlaps included: levels of 200 and 100
+// characters on as many points, less the points alone.
+void BM_HeapPerCharacterCopy(benchmark::State& state) {
+    engine::Log::Silence();
+    engine::Engine::Start();
+    RegisterGame();
+    GameVariables::Default()->fromLoader = false;
+    double bytes = 0;
+    for (auto _ : state) {
+        const double characters = HeapOfLevel(200, 200) - HeapOfLevel(100, 100);
+        const double points = HeapOfLevel(0, 200) - HeapOfLevel(0, 100);
+        bytes = (characters - points) / 100;
+    }
+    state.counters["bytesPerCopy"] = bytes;
+}
+BENCHMARK(BM_HeapPerCharacterCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,10 +46,13 @@ glm::mat4 Transform::localToWorldMatrix() const {
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                                 glm::mat4_cast(localRotation_) *
                                 glm::scale(glm::mat4(1.0f), localScale_);
-        worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldCache_ = glm::mat4x3(parent_ ? parent_->localToWorldMatrix() * local : local);
         cacheStamp_ = stamp;
     }
-    return worldCache_;
+    glm::mat4 world(worldCache_);
+    world[0][3] = world[1][3] = world[2][3] = 0;
+    world[3][3] = 1;
+    return world;
 }
 
 glm::vec3 Transform::position() const {

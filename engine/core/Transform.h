@@ -81,6 +81,10 @@ class Transform : public Component {
         return stamp;
     }
 
+    // Grows by one with every change to any transform: the same count as at an earlier
+    // look means that nothing has moved since.
+    static std::uint64_t changeCount() { return changes_; }
+
     static glm::quat FromEulerDegrees(glm::vec3 degrees);
     static glm::vec3 ToEulerDegrees(glm::quat rotation);
 
@@ -93,11 +97,13 @@ class Transform : public Component {
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // Side by side: worldStamp() reads both up the hierarchy.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     std::uint64_t stamp_ = 0;
-    // The world matrix as of worldStamp() == cacheStamp_.
-    mutable glm::mat4 worldCache_{1.0f};
+    std::vector<Transform*> children_;
+    // The world matrix as of worldStamp() == cacheStamp_, without its last row: an affine
+    // matrix's is always (0, 0, 0, 1).
+    mutable glm::mat4x3 worldCache_{1.0f};
     mutable std::uint64_t cacheStamp_ = ~std::uint64_t{0};
 };
 

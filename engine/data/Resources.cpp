@@ -24,6 +24,12 @@ struct PathHash {
 
 struct ResourceState {
     std::filesystem::path root = MOODGRID_ASSETS_DIR;
+    // The last path looked up and what it gave: the same path asked again (the settings,
+    // on every trigger call of every character) skips hashing it.
+    std::string lastPath;
+    Asset* lastAsset = nullptr;
+    bool hasLast = false;
+    std::uint64_t generation = 1;
     std::unordered_map<std::string, std::unique_ptr<Asset>, PathHash, std::equal_to<>>
         loaded;                                  // none: known missing
     std::set<std::string, std::less<>> loading;  // to catch cycles
@@ -83,8 +89,13 @@ std::filesystem::path Resources::Inside(const std::filesystem::path& folder,
 
 Asset* Resources::Load(std::string_view path) {
     ResourceState& state = State();
-    if (auto found = state.loaded.find(path); found != state.loaded.end())
-        return found->second.get();
+    if (state.hasLast && path == state.lastPath) return state.lastAsset;
+    if (auto found = state.loaded.find(path); found != state.loaded.end()) {
+        state.lastPath = path;
+        state.lastAsset = found->second.get();
+        state.hasLast = true;
+        return state.lastAsset;
+    }
     const std::filesystem::path file =
         Inside(state.root / "Resources", std::string(path) + ".json");
     if (file.empty()) {
@@ -115,7 +126,14 @@ const std::filesystem::path& Resources::AssetsRoot() {
 }
 
 void Resources::UnloadAll() {
-    State().loaded.clear();
+    ResourceState& state = State();
+    state.loaded.clear();
+    state.hasLast = false;
+    state.generation++;
+}
+
+std::uint64_t Resources::generation() {
+    return State().generation;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Settings assets by resource path: "Settings/DefaultSettings" is the file
 // assets/Resources/Settings/DefaultSettings.json. Each is loaded once and shared for the
 // whole run. A path that leaves the resources folder is refused.
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -14,9 +15,20 @@ class Resources {
     // The asset, or none (missing file, damaged file, refused path: the last two are
     // logged). The same object every time once loaded.
     static Asset* Load(std::string_view path);
+    // Read on hot paths (characters read their settings on every trigger call): the last
+    // asset of each type is kept with its cast, good while nothing is unloaded.
     template <typename T>
     static T* Load(std::string_view path) {
-        return dynamic_cast<T*>(Load(path));
+        struct Last {
+            const Asset* asset = nullptr;
+            std::uint64_t generation = 0;
+            T* typed = nullptr;
+        };
+        static Last last;
+        Asset* asset = Load(path);
+        if (asset && asset == last.asset && generation() == last.generation) return last.typed;
+        last = {asset, generation(), dynamic_cast<T*>(asset)};
+        return last.typed;
     }
 
     // The assets folder (holding Resources/, Scenes/, Templates/ ...).
@@ -27,6 +39,8 @@ class Resources {
                                         std::string_view relative);
     // Forgets every loaded asset (tests; assets are otherwise never unloaded).
     static void UnloadAll();
+    // Grows with every UnloadAll: an asset pointer kept from the same generation is good.
+    static std::uint64_t generation();
 };
 
 }  // namespace engine

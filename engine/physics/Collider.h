@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -20,6 +21,9 @@ class Collider : public Component {
 
     glm::vec3 center{0.0f};  // the shape's centre in the object's local space
     bool isTrigger = false;
+    // A volume reports only the colliders on these layers (all, unless authored): a volume
+    // that cares about a few layers need not hear the floor or its own object's box.
+    LayerMask triggerLayers{0xFFFFFFFFu};
 
     int layer() const;
     // The body this collider belongs to: the nearest Rigidbody on its object or an

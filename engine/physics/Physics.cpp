@@ -34,7 +34,8 @@ void Physics::Install() {
 void RegisterPhysics() {
     TypeRegistry::RegisterComponent<Collider>("Collider")
         .Field("center", &Collider::center)
-        .Field("isTrigger", &Collider::isTrigger);
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("triggerLayers", &Collider::triggerLayers);
     TypeRegistry::RegisterComponent<BoxCollider>("BoxCollider")
         .Base<Collider>()
         .Field("size", &BoxCollider::size);

@@ -2,10 +2,10 @@
 // Collision queries over every enabled collider on an active object.
 //
 // Rays have no distance limit: each cast runs from the ray's origin to where it leaves
-// the bounds of all colliders (Bullet needs a finite segment; clipping it to the world
-// keeps the hit fractions precise). Triggers are never hit, and a ray that starts inside
-// a collider does not hit that collider. Colliders moved since the last query or step are
-// brought up to date before each cast.
+// the bounds of all colliders (the walk of the broadphase tree needs a finite segment).
+// Triggers are never hit, and a ray that starts inside a collider does not hit that
+// collider. Colliders moved since the last query or step are brought up to date before
+// each cast.
 #include <vector>
 
 #include "engine/core/LayerMask.h"

@@ -1,16 +1,20 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 
 #include "engine/core/SafeCall.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
@@ -19,20 +23,13 @@
 namespace engine {
 namespace {
 
-// Broadphase groups: a pair is only ever a volume and a solid collider. Two solids never
-// pair (there are no dynamics), nor do two volumes: characters' volumes would otherwise
-// report each other and every zone they stand in.
+// Proxy groups in the broadphase tree, so that a query can tell the kinds apart.
 constexpr int kSolidGroup = 1;
 constexpr int kVolumeGroup = 2;
-// Set in a proxy's group while its collider moved since the last overlap pass: the pass
-// over every pair reads it there. No mask has this bit, so it changes no pairing.
-constexpr int kMovedBit = 1 << 8;
 
-// Bullet rounds a box's edges by its margin; keep that small, and never more than the
-// box's thinnest half extent. For the overlap tests a flat box (a floor with no thickness)
-// is given a millimetre; rays meet the exact shape.
-constexpr float kBoxMargin = 0.01f;
-constexpr float kMinBoxHalfExtent = 0.0005f;
+// Bounds are widened by this much, so that shapes that only touch still meet in the tree;
+// the exact test decides.
+constexpr float kBoundsSlack = 1e-3f;
 
 // A collider inside a volume. `entry` goes null when the collider leaves the world (it
 // was disabled or destroyed): the leave is then owed, and `other` is kept raw because a
@@ -42,8 +39,7 @@ struct Overlap {
     PhysicsWorld::Entry* entry;
     std::uint64_t order;  // the other's creation order
     std::int64_t since;   // the step the overlap began
-    std::int64_t seen;    // the last step a contact confirmed it
-    bool ended;           // a collider moved and no contact confirmed it
+    std::int64_t seen;    // the last step a test confirmed it
 };
 
 enum class Call { Enter, Stay, Exit };
@@ -57,10 +53,6 @@ struct Event {
 
 btVector3 ToBullet(glm::vec3 v) {
     return {v.x, v.y, v.z};
-}
-
-glm::vec3 FromBullet(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
 }
 
 // The local shape in world units: sizes scaled by the object's lossy scale.
@@ -88,29 +80,177 @@ Collider::Shape Scaled(const Collider::Shape& local, glm::vec3 scale) {
     return world;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& shape) {
+// ---- overlaps, in closed form ----
+
+// A collider's shape placed in the world. Spheres and capsules are both a segment swept by
+// a radius (a sphere's segment is a point); a box is a centre, three unit axes and its
+// half extents along them.
+struct Placed {
+    bool box = false;
+    glm::vec3 centre{0.0f};
+    glm::mat3 axes{1.0f};  // columns: the box's axes in the world
+    glm::vec3 half{0.0f};
+    glm::vec3 a{0.0f}, b{0.0f};  // the swept segment's ends
+    float radius = 0;
+};
+
+Placed PlaceShape(const Collider::Shape& shape, glm::vec3 position, glm::quat rotation) {
+    Placed placed;
+    placed.centre = position;
+    placed.a = placed.b = position;
     switch (shape.kind) {
-        case Collider::Shape::Kind::Box: {
-            const glm::vec3 half = glm::max(shape.size * 0.5f, glm::vec3(kMinBoxHalfExtent));
-            auto box = std::make_unique<btBoxShape>(ToBullet(half));
-            box->setMargin(std::min(kBoxMargin, std::min({half.x, half.y, half.z})));
-            return box;
-        }
+        case Collider::Shape::Kind::Box:
+            placed.box = true;
+            placed.axes = glm::mat3_cast(rotation);
+            placed.half = shape.size * 0.5f;
+            break;
         case Collider::Shape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(shape.radius);
+            placed.radius = shape.radius;
+            break;
         case Collider::Shape::Kind::Capsule: {
-            // Bullet's capsule height is the distance between the caps' centres.
-            const float between = shape.height - 2 * shape.radius;
-            if (shape.direction == 0)
-                return std::make_unique<btCapsuleShapeX>(shape.radius, between);
-            if (shape.direction == 2)
-                return std::make_unique<btCapsuleShapeZ>(shape.radius, between);
-            return std::make_unique<btCapsuleShape>(shape.radius, between);
+            placed.radius = shape.radius;
+            glm::vec3 reach(0.0f);
+            reach[shape.direction] = std::max(0.0f, shape.height * 0.5f - shape.radius);
+            placed.a = position - rotation * reach;
+            placed.b = position + rotation * reach;
+            break;
         }
         case Collider::Shape::Kind::None:
             break;
     }
-    return nullptr;
+    return placed;
+}
+
+// The world bounds of a placed shape.
+void Bounds(const Placed& shape, glm::vec3& low, glm::vec3& high) {
+    if (shape.box) {
+        const glm::mat3 spread(glm::abs(shape.axes[0]), glm::abs(shape.axes[1]),
+                               glm::abs(shape.axes[2]));
+        const glm::vec3 extent = spread * shape.half;
+        low = shape.centre - extent;
+        high = shape.centre + extent;
+    } else {
+        low = glm::min(shape.a, shape.b) - glm::vec3(shape.radius);
+        high = glm::max(shape.a, shape.b) + glm::vec3(shape.radius);
+    }
+    low -= glm::vec3(kBoundsSlack);
+    high += glm::vec3(kBoundsSlack);
+}
+
+// Squared distance between the segments p0-p1 and q0-q1 (either may be a point).
+float SegmentSegment2(glm::vec3 p0, glm::vec3 p1, glm::vec3 q0, glm::vec3 q1) {
+    const glm::vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    constexpr float kTiny = 1e-12f;
+    float s = 0, t = 0;
+    if (a <= kTiny && e <= kTiny) {
+        // both points
+    } else if (a <= kTiny) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= kTiny) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = glm::dot(d1, d2);
+            const float denominator = a * e - b * b;
+            s = denominator > kTiny ? std::clamp((b * f - c * e) / denominator, 0.0f, 1.0f) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    const glm::vec3 gap = (p0 + d1 * s) - (q0 + d2 * t);
+    return glm::dot(gap, gap);
+}
+
+// Squared distance from a point to a box centred at the origin, in the box's frame.
+float PointBox2(glm::vec3 point, glm::vec3 half) {
+    const glm::vec3 outside = point - glm::clamp(point, -half, half);
+    return glm::dot(outside, outside);
+}
+
+// Whether the segment a-b comes within `radius` of the box, all in the box's frame. The
+// distance from a point moving along the segment to the box is convex in its position, so
+// a golden-section search finds its least value.
+bool SegmentNearBox(glm::vec3 a, glm::vec3 b, glm::vec3 half, float radius) {
+    const float reach = radius * radius;
+    auto at = [&](float t) { return PointBox2(a + (b - a) * t, half); };
+    if (at(0) <= reach || at(1) <= reach) return true;
+    if (a == b) return false;  // a sphere: its centre was the one point to try
+    constexpr float kRatio = 0.618034f;
+    float low = 0, high = 1;
+    float x1 = high - kRatio * (high - low), x2 = low + kRatio * (high - low);
+    float f1 = at(x1), f2 = at(x2);
+    for (int i = 0; i < 48 && std::min(f1, f2) > reach; ++i) {
+        if (f1 < f2) {
+            high = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = high - kRatio * (high - low);
+            f1 = at(x1);
+        } else {
+            low = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = low + kRatio * (high - low);
+            f2 = at(x2);
+        }
+    }
+    return std::min(f1, f2) <= reach;
+}
+
+// Separating axes of two boxes: their six face normals and the nine crossings of their
+// edges. Touching counts as overlapping.
+bool BoxBox(const Placed& p, const Placed& q) {
+    glm::mat3 r, spread;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[j][i] = glm::dot(p.axes[i], q.axes[j]);  // r[j][i]: p's axis i on q's axis j
+            spread[j][i] = std::abs(r[j][i]) + 1e-6f;  // keeps near-parallel edges sound
+        }
+    const glm::vec3 d = q.centre - p.centre;
+    const glm::vec3 t(glm::dot(d, p.axes[0]), glm::dot(d, p.axes[1]), glm::dot(d, p.axes[2]));
+    const glm::vec3& ha = p.half;
+    const glm::vec3& hb = q.half;
+    for (int i = 0; i < 3; ++i) {
+        const float rb = hb[0] * spread[0][i] + hb[1] * spread[1][i] + hb[2] * spread[2][i];
+        if (std::abs(t[i]) > ha[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = ha[0] * spread[j][0] + ha[1] * spread[j][1] + ha[2] * spread[j][2];
+        const float along = t[0] * r[j][0] + t[1] * r[j][1] + t[2] * r[j][2];
+        if (std::abs(along) > ra + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = ha[i1] * spread[j][i2] + ha[i2] * spread[j][i1];
+            const float rb = hb[j1] * spread[j2][i] + hb[j2] * spread[j1][i];
+            const float along = t[i2] * r[j][i1] - t[i1] * r[j][i2];
+            if (std::abs(along) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+bool Touching(const Placed& p, const Placed& q) {
+    if (p.box && q.box) return BoxBox(p, q);
+    if (!p.box && !q.box) {
+        const float reach = p.radius + q.radius;
+        return SegmentSegment2(p.a, p.b, q.a, q.b) <= reach * reach;
+    }
+    const Placed& box = p.box ? p : q;
+    const Placed& swept = p.box ? q : p;
+    const glm::mat3 toLocal = glm::transpose(box.axes);
+    return SegmentNearBox(toLocal * (swept.a - box.centre), toLocal * (swept.b - box.centre),
+                          box.half, swept.radius);
 }
 
 // Where a ray that starts outside a shape first meets it, all in the shape's own frame
@@ -212,19 +352,6 @@ bool RayShape(const Collider::Shape& shape, glm::vec3 origin, glm::vec3 directio
     return false;
 }
 
-// The collision-only world. The sync updates the bounds of what moved, so the per-step
-// pass over every object's bounds is skipped. Rays walk Bullet's broadphase and its result
-// callbacks as usual, but meet the shapes in closed form: Bullet's iterative ray-convex
-// casts cost a microsecond or more each (GJK) or miss the surface by millimetres
-// (subsimplex), and boxes, spheres and capsules need neither.
-class QueryWorld final : public btCollisionWorld {
-  public:
-    using btCollisionWorld::btCollisionWorld;
-    void updateAabbs() override {}
-    void rayTest(const btVector3& from, const btVector3& to,
-                 RayResultCallback& result) const override;
-};
-
 }  // namespace
 
 struct PhysicsWorld::Entry {
@@ -232,81 +359,88 @@ struct PhysicsWorld::Entry {
     std::uint64_t order = 0;   // the collider's creation order
     std::uint64_t serial = 0;  // this joining of the world, never reused
     std::size_t index = 0;     // in Impl::entries
-    btCollisionObject object;
-    std::unique_ptr<btCollisionShape> shape;
+    btBroadphaseProxy* proxy = nullptr;
     Collider::Shape built;     // the shape in world units
     glm::vec3 position{0.0f};  // of the shape's centre, in the world
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    int layer = 0;            // the collider's layer when last synced
+    LayerMask triggerLayers;  // volumes: the layers it reports
     bool trigger = false;
-    bool moved = false;  // since the last overlap pass; kept in the object's user index too
+    bool moved = false;  // since the last overlap pass
     bool grown = false;  // got new overlaps in this step
+    // Solids: where this one stands in the list of the volume being matched in this step.
+    const Entry* lookupVolume = nullptr;
+    std::int64_t lookupStep = 0;
+    std::size_t lookupAt = 0;
     std::vector<Overlap> overlaps;  // volumes: by first contact, then creation order
     std::vector<Entry*> insideOf;   // solids: the volumes holding it
 };
 
 namespace {
 
-PhysicsWorld::Entry& EntryOf(const btCollisionObject* object) {
-    return *static_cast<PhysicsWorld::Entry*>(object->getUserPointer());
-}
-
 PhysicsWorld::Entry& EntryOf(const btBroadphaseProxy* proxy) {
-    return EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return *static_cast<PhysicsWorld::Entry*>(proxy->m_clientObject);
 }
 
-// The moved flag as the passes over every pair and every manifold read it, without a
-// trip through the entry: a bit in the proxy's group, and the object's second user index.
-bool Moved(const btBroadphaseProxy* proxy) {
-    return (proxy->m_collisionFilterGroup & kMovedBit) != 0;
-}
-bool Moved(const btCollisionObject* object) {
-    return object->getUserIndex2() != 0;
+Placed PlaceShape(const PhysicsWorld::Entry& entry) {
+    return PlaceShape(entry.built, entry.position, entry.rotation);
 }
 
-// A pair whose colliders did not move since it was last tested keeps its contacts.
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                  const btDispatcherInfo& info) {
-    if (pair.m_algorithm && !Moved(pair.m_pProxy0) && !Moved(pair.m_pProxy1)) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+// Whether a volume reports a solid: the solid's layer is one the volume takes.
+bool Reports(const PhysicsWorld::Entry& volume, const PhysicsWorld::Entry& solid) {
+    return volume.triggerLayers.Contains(solid.layer);
 }
 
-// What a collider's object was last built from, kept apart from the entry so that the
-// check at every step runs over a dense array.
+// What a collider was last built from, kept apart from the entry so that the check at
+// every step runs over a dense array.
 struct Watch {
     const Collider* collider;
     const Transform* transform;
+    const SceneObject* object;
     PhysicsWorld::Entry* entry;
     std::uint64_t stamp;
     bool trigger;
+    int layer;
+    LayerMask triggerLayers;
     glm::vec3 center;
     Collider::Shape local;
 };
 
-bool Touching(const btPersistentManifold& manifold) {
-    for (int i = 0; i < manifold.getNumContacts(); ++i)
-        if (manifold.getContactPoint(i).getDistance() <= 0) return true;
-    return false;
-}
-
-// Only solid colliders whose layer is in the mask; triggers are never hit.
-template <typename Base>
-struct MaskedRay final : Base {
-    MaskedRay(const btVector3& from, const btVector3& to, LayerMask layers)
-        : Base(from, to), mask(layers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsWorld::Entry& entry = EntryOf(proxy);
-        return !entry.trigger && mask.Contains(entry.collider->layer());
+// Collects the entries of the other kind whose bounds in the tree meet a query's.
+struct Neighbours final : btBroadphaseAabbCallback {
+    explicit Neighbours(std::vector<PhysicsWorld::Entry*>& out, int group)
+        : found(out), want(group) {
+        found.clear();
     }
-    LayerMask mask;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (proxy->m_collisionFilterGroup == want) found.push_back(&EntryOf(proxy));
+        return true;
+    }
+    std::vector<PhysicsWorld::Entry*>& found;
+    int want;
 };
 
-// Visits the colliders whose bounds the segment passes, as Bullet's own ray test does,
-// and hands the result callback the hits it accepts.
+// How a cast keeps what it meets: the nearest hit, or all of them.
+struct RayHits {
+    LayerMask mask;
+    bool all = false;
+    const PhysicsWorld::Entry* nearest = nullptr;
+    float nearestDistance = 0;
+    glm::vec3 nearestNormal{0.0f};
+    struct Hit {
+        const PhysicsWorld::Entry* entry;
+        float distance;
+        glm::vec3 normal;
+    };
+    std::vector<Hit> hits;
+};
+
+// Visits the colliders whose bounds the segment passes and meets their shapes in closed
+// form: Bullet's iterative ray-convex casts cost a microsecond or more each (GJK) or miss
+// the surface by millimetres (subsimplex), and boxes, spheres and capsules need neither.
 struct RayVisitor final : btBroadphaseRayCallback {
-    RayVisitor(const btVector3& start, const btVector3& end,
-               btCollisionWorld::RayResultCallback& callback)
-        : from(FromBullet(start)), result(callback) {
-        const glm::vec3 delta = FromBullet(end) - from;
+    RayVisitor(glm::vec3 start, glm::vec3 end, RayHits& out) : from(start), result(out) {
+        const glm::vec3 delta = end - from;
         length = glm::length(delta);
         direction = delta / length;
         for (int axis = 0; axis < 3; ++axis) {
@@ -318,40 +452,36 @@ struct RayVisitor final : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (result.m_closestHitFraction == 0) return false;
-        if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const PhysicsWorld::Entry& entry = EntryOf(object);
+        const PhysicsWorld::Entry& entry = EntryOf(proxy);
+        if (entry.trigger || !result.mask.Contains(entry.collider->layer())) return true;
         const glm::quat toLocal = glm::conjugate(entry.rotation);
         float distance;
         glm::vec3 normal;
         if (!RayShape(entry.built, toLocal * (from - entry.position), toLocal * direction, distance,
                       normal))
             return true;
-        const float fraction = distance / length;
-        if (fraction > result.m_closestHitFraction) return true;
-        btCollisionWorld::LocalRayResult hit(object, nullptr, ToBullet(entry.rotation * normal),
-                                             fraction);
-        result.addSingleResult(hit, true);
+        if (distance > length) return true;
+        normal = entry.rotation * normal;
+        if (result.all) {
+            result.hits.push_back({&entry, distance, normal});
+            return true;
+        }
+        // Equal distances go to the collider made first.
+        if (result.nearest &&
+            (distance > result.nearestDistance ||
+             (distance == result.nearestDistance && entry.order > result.nearest->order)))
+            return true;
+        result.nearest = &entry;
+        result.nearestDistance = distance;
+        result.nearestNormal = normal;
         return true;
     }
 
     glm::vec3 from;
     glm::vec3 direction;
     float length;
-    btCollisionWorld::RayResultCallback& result;
+    RayHits& result;
 };
-
-}  // namespace
-
-void QueryWorld::rayTest(const btVector3& from, const btVector3& to,
-                         RayResultCallback& result) const {
-    if (!(from.distance2(to) > 0)) return;
-    RayVisitor visitor(from, to, result);
-    m_broadphasePairCache->rayTest(from, to, visitor);
-}
-
-namespace {
 
 // The part of a ray that can meet a collider.
 struct Segment {
@@ -359,31 +489,30 @@ struct Segment {
     glm::vec3 direction;  // unit
     float start;
     float end;
-    btVector3 from() const { return ToBullet(origin + direction * start); }
-    btVector3 to() const { return ToBullet(origin + direction * end); }
+    glm::vec3 from() const { return origin + direction * start; }
+    glm::vec3 to() const { return origin + direction * end; }
 };
 
 }  // namespace
 
+// The broadphase tree of every collider's bounds, without a pair cache: a step asks the
+// tree only about what moved, and ray casts walk it.
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    QueryWorld world{&dispatcher, &broadphase, &config};
+    btNullPairCache noPairs;
+    btDbvtBroadphase broadphase{&noPairs};
 
     std::vector<std::unique_ptr<Entry>> entries;
     std::vector<Watch> watches;   // one for each entry, at its index
     std::vector<Entry*> volumes;  // by creation order
     std::vector<Entry*> moved;
     std::vector<Entry*> grown;
+    std::vector<Entry*> near;
+    std::vector<std::pair<Entry*, Entry*>> touching;  // volume, solid
     std::vector<Collider*> retriggered;
     std::vector<Event> events;
     std::vector<ObjectHandle> receivers;
 
-    // Every transform change takes the next number of one shared counter. This private
-    // transform takes one too on each look: two numbers in a row mean nothing moved.
-    std::unique_ptr<Transform> probe = std::make_unique<Transform>();
-    std::uint64_t probeMark = 0;
+    std::uint64_t changesMark = 0;
     std::int64_t syncedFrame = -1;
     bool needsFullSync = false;  // a collider joined: its fields may be set right after
 
@@ -394,11 +523,12 @@ struct PhysicsWorld::Impl {
     bool delivering = false;
     bool destroyedWhileDelivering = false;
 
-    Impl() { dispatcher.setNearCallback(NearCallback); }
+    // Pairs come from queries of the tree for what moved, never from the tree's own pass.
+    Impl() { broadphase.m_deferedcollide = true; }
 
     ~Impl() {
         for (auto& entry : entries) {
-            world.removeCollisionObject(&entry->object);
+            broadphase.destroyProxy(entry->proxy, nullptr);
             entry->collider->entry_ = nullptr;
         }
     }
@@ -415,12 +545,19 @@ struct PhysicsWorld::Impl {
         entry.serial = nextSerial++;
         entry.trigger = collider.isTrigger;
         entry.index = entries.size();
-        entry.object.setUserPointer(&entry);
-        watches.push_back({&collider, &collider.transform(), &entry, 0, entry.trigger, {}, {}});
+        Watch watch{};
+        watch.collider = &collider;
+        watch.transform = &collider.transform();
+        watch.object = &collider.gameObject();
+        watch.entry = &entry;
+        watch.trigger = entry.trigger;
+        watches.push_back(watch);
         Place(entry, false);
-        world.addCollisionObject(&entry.object,
-                                 (entry.trigger ? kVolumeGroup : kSolidGroup) | kMovedBit,
-                                 entry.trigger ? kSolidGroup : kVolumeGroup);
+        glm::vec3 low, high;
+        Bounds(PlaceShape(entry), low, high);
+        entry.proxy =
+            broadphase.createProxy(ToBullet(low), ToBullet(high), 0, &entry,
+                                   entry.trigger ? kVolumeGroup : kSolidGroup, 0, nullptr);
         collider.entry_ = &entry;
         entries.push_back(std::move(owned));
         if (entry.trigger) {
@@ -443,7 +580,7 @@ struct PhysicsWorld::Impl {
         } else {
             LeaveVolumes(*entry, silently);
         }
-        world.removeCollisionObject(&entry->object);
+        broadphase.destroyProxy(entry->proxy, nullptr);
         if (entry->moved) std::erase(moved, entry);
         const std::size_t at = entry->index;
         std::unique_ptr<Entry> owned = std::move(entries[at]);
@@ -498,7 +635,7 @@ struct PhysicsWorld::Impl {
         for (auto& entry : entries) {
             for (const Overlap& o : entry->overlaps)
                 if (!o.entry) o.other->leavesPending_ = 0;
-            world.removeCollisionObject(&entry->object);
+            broadphase.destroyProxy(entry->proxy, nullptr);
             entry->collider->entry_ = nullptr;
         }
         entries.clear();
@@ -515,22 +652,16 @@ struct PhysicsWorld::Impl {
     void MarkMoved(Entry& entry) {
         if (entry.moved) return;
         entry.moved = true;
-        entry.object.setUserIndex2(1);
-        if (btBroadphaseProxy* proxy = entry.object.getBroadphaseHandle())
-            proxy->m_collisionFilterGroup |= kMovedBit;
         moved.push_back(&entry);
     }
 
     void ClearMoved() {
-        for (Entry* entry : moved) {
+        for (Entry* entry : moved)
             entry->moved = false;
-            entry->object.setUserIndex2(0);
-            entry->object.getBroadphaseHandle()->m_collisionFilterGroup &= ~kMovedBit;
-        }
         moved.clear();
     }
 
-    // Rebuilds the object from its collider: shape (when it changed), pose and bounds.
+    // Rebuilds the entry from its collider: shape, pose, layers and bounds.
     void Place(Entry& entry, bool inWorld) {
         Collider& collider = *entry.collider;
         Watch& watch = watches[entry.index];
@@ -538,50 +669,63 @@ struct PhysicsWorld::Impl {
         watch.stamp = transform.worldStamp();
         watch.center = collider.center;
         watch.local = collider.LocalShape();
+        watch.layer = collider.layer();
+        watch.triggerLayers = collider.triggerLayers;
         const glm::vec3 scale = transform.lossyScale();
-        const Collider::Shape built = Scaled(watch.local, scale);
-        if (!entry.shape || !(built == entry.built)) {
-            // Pairs hold algorithms made for the old shape.
-            if (inWorld)
-                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
-                    entry.object.getBroadphaseHandle(), &dispatcher);
-            std::unique_ptr<btCollisionShape> shape = MakeShape(built);
-            entry.object.setCollisionShape(shape.get());
-            entry.shape = std::move(shape);
-            entry.built = built;
-        }
+        entry.built = Scaled(watch.local, scale);
+        entry.layer = watch.layer;
+        entry.triggerLayers = watch.triggerLayers;
         const glm::quat rotation = transform.rotation();
-        const glm::vec3 origin = transform.position() + rotation * (collider.center * scale);
-        entry.position = origin;
+        entry.position = transform.position() + rotation * (collider.center * scale);
         entry.rotation = rotation;
-        entry.object.setWorldTransform(btTransform(
-            btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(origin)));
-        if (inWorld) world.updateSingleAabb(&entry.object);
+        if (inWorld) {
+            glm::vec3 low, high;
+            Bounds(PlaceShape(entry), low, high);
+            broadphase.setAabb(entry.proxy, ToBullet(low), ToBullet(high), nullptr);
+        }
         MarkMoved(entry);
     }
 
+    // Every transform change takes the next number of one shared counter: the same number
+    // as at the last look means nothing moved.
     bool TransformsChanged() {
-        probe->SetLocalPosition(glm::vec3(0.0f));
-        const std::uint64_t now = probe->worldStamp();
-        const bool changed = now != probeMark + 1;
-        probeMark = now;
+        const std::uint64_t now = Transform::changeCount();
+        const bool changed = now != changesMark;
+        changesMark = now;
         return changed;
+    }
+
+    static bool Unchanged(const Watch& watch) {
+        const Collider& collider = *watch.collider;
+        return watch.transform->worldStamp() == watch.stamp && collider.center == watch.center &&
+               watch.object->layer() == watch.layer &&
+               collider.triggerLayers == watch.triggerLayers &&
+               collider.LocalShape() == watch.local;
+    }
+
+    // The watches a few places ahead of a pass are fetched early: each one points into
+    // three objects spread over the heap, and the passes run over every collider.
+    void Prefetch(std::size_t index) const {
+        constexpr std::size_t kAhead = 8;
+        if (index + kAhead >= watches.size()) return;
+        const Watch& ahead = watches[index + kAhead];
+        __builtin_prefetch(ahead.collider);
+        __builtin_prefetch(ahead.transform);
+        __builtin_prefetch(ahead.object);
     }
 
     // Every collider checked against its transform and fields.
     void FullSync() {
         TransformsChanged();
         retriggered.clear();
-        for (const Watch& watch : watches) {
-            const Collider& collider = *watch.collider;
-            if (collider.isTrigger != watch.trigger) {
+        for (std::size_t i = 0; i < watches.size(); ++i) {
+            Prefetch(i);
+            const Watch& watch = watches[i];
+            if (watch.collider->isTrigger != watch.trigger) {
                 retriggered.push_back(watch.entry->collider);
                 continue;
             }
-            if (watch.transform->worldStamp() == watch.stamp && collider.center == watch.center &&
-                collider.LocalShape() == watch.local)
-                continue;
-            Place(*watch.entry, true);
+            if (!Unchanged(watch)) Place(*watch.entry, true);
         }
         // A collider that became or stopped being a volume joins again as the other kind.
         for (Collider* collider : retriggered) {
@@ -592,12 +736,24 @@ struct PhysicsWorld::Impl {
         syncedFrame = Time::frameCount();
     }
 
-    // Before a query: skipped when no transform moved, no collider joined and the frame
-    // is the one of the last sync.
+    // Every collider whose transform moved.
+    void TransformSync() {
+        for (std::size_t i = 0; i < watches.size(); ++i) {
+            Prefetch(i);
+            const Watch& watch = watches[i];
+            if (watch.transform->worldStamp() != watch.stamp) Place(*watch.entry, true);
+        }
+    }
+
+    // Before a query: the first of a frame, or the first after a collider joined, checks
+    // every collider's fields too; later ones in the same frame only what moved.
     void SyncForQuery() {
         const bool moved = TransformsChanged();
-        if (!moved && !needsFullSync && syncedFrame == Time::frameCount()) return;
-        FullSync();
+        if (needsFullSync || syncedFrame != Time::frameCount()) {
+            FullSync();
+            return;
+        }
+        if (moved) TransformSync();
     }
 
     // ---- overlaps ----
@@ -606,19 +762,16 @@ struct PhysicsWorld::Impl {
         if (delivering) return;
         ++step;
         FullSync();
-        world.performDiscreteCollisionDetection();
         RebuildTreesAfterLoads();
-        FindContacts();
-        FindEnded();
+        FindOverlaps();
         MakeEvents();
         ClearMoved();
         DeliverEvents();
     }
 
     // The broadphase builds its trees one insertion at a time. Once many colliders have
-    // joined (a scene load) and then stood still for two steps, which is when the
-    // broadphase moves them to its tree of still objects, both trees are built again top
-    // down: ray casts then visit fewer boxes.
+    // joined (a scene load) and then stood still for two steps, the trees are built again
+    // top down: queries and ray casts then visit fewer boxes.
     void RebuildTreesAfterLoads() {
         constexpr std::size_t kJoined = 64;
         if (joinedSinceRebuild < kJoined || step - lastJoinStep <= 2) return;
@@ -626,31 +779,34 @@ struct PhysicsWorld::Impl {
         joinedSinceRebuild = 0;
     }
 
-    // Only pairs with a collider that moved can have changed.
-    void FindContacts() {
-        const int count = dispatcher.getNumManifolds();
-        for (int i = 0; i < count; ++i) {
-            const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-            if (!Moved(manifold.getBody0()) && !Moved(manifold.getBody1())) continue;
-            if (!Touching(manifold)) continue;
-            Entry& a = EntryOf(manifold.getBody0());
-            Entry& b = EntryOf(manifold.getBody1());
-            if (a.trigger == b.trigger) continue;
-            Entry& volume = a.trigger ? a : b;
-            Entry& solid = a.trigger ? b : a;
-            auto& list = volume.overlaps;
-            auto at = std::find_if(list.begin(), list.end(),
-                                   [&](const Overlap& o) { return o.entry == &solid; });
-            if (at != list.end()) {
-                at->seen = step;
-                continue;
+    // Only pairs with a collider that moved can have changed: each one that moved is
+    // tested against the colliders of the other kind whose bounds meet its own.
+    void FindOverlaps() {
+        touching.clear();
+        for (Entry* entry : moved) {
+            const btBroadphaseProxy& proxy = *entry->proxy;
+            Neighbours query(near, entry->trigger ? kSolidGroup : kVolumeGroup);
+            broadphase.aabbTest(proxy.m_aabbMin, proxy.m_aabbMax, query);
+            const Placed shape = PlaceShape(*entry);
+            for (Entry* other : near) {
+                Entry* volume = entry->trigger ? entry : other;
+                Entry* solid = entry->trigger ? other : entry;
+                if (Reports(*volume, *solid) && Touching(shape, PlaceShape(*other)))
+                    touching.emplace_back(volume, solid);
             }
-            list.push_back({solid.collider, &solid, solid.order, step, step, false});
-            solid.insideOf.push_back(&volume);
-            if (!volume.grown) {
-                volume.grown = true;
-                grown.push_back(&volume);
+        }
+        // Volume by volume, so that each list is looked through once, however many of its
+        // colliders moved.
+        std::sort(touching.begin(), touching.end(), [](const auto& x, const auto& y) {
+            return std::less<const Entry*>{}(x.first, y.first);
+        });
+        const Entry* indexed = nullptr;
+        for (auto [volume, solid] : touching) {
+            if (volume != indexed) {
+                Index(*volume);
+                indexed = volume;
             }
+            Confirm(*volume, *solid);
         }
         // Overlaps that began in this step come last; among them, creation order.
         for (Entry* volume : grown) {
@@ -664,17 +820,30 @@ struct PhysicsWorld::Impl {
         grown.clear();
     }
 
-    // An overlap with a collider that moved ends unless a contact confirmed it this step.
-    void FindEnded() {
-        for (Entry* entry : moved) {
-            if (entry->trigger) {
-                for (Overlap& o : entry->overlaps)
-                    if (o.entry && o.seen != step) o.ended = true;
-                continue;
-            }
-            for (Entry* volume : entry->insideOf)
-                for (Overlap& o : volume->overlaps)
-                    if (o.entry == entry && o.seen != step) o.ended = true;
+    // Each collider in the volume's list learns where it stands there.
+    void Index(const Entry& volume) {
+        for (std::size_t i = 0; i < volume.overlaps.size(); ++i)
+            if (Entry* solid = volume.overlaps[i].entry) Point(*solid, volume, i);
+    }
+
+    void Point(Entry& solid, const Entry& volume, std::size_t at) const {
+        solid.lookupVolume = &volume;
+        solid.lookupStep = step;
+        solid.lookupAt = at;
+    }
+
+    void Confirm(Entry& volume, Entry& solid) {
+        auto& list = volume.overlaps;
+        if (solid.lookupVolume == &volume && solid.lookupStep == step) {
+            list[solid.lookupAt].seen = step;
+            return;
+        }
+        Point(solid, volume, list.size());
+        list.push_back({solid.collider, &solid, solid.order, step, step});
+        solid.insideOf.push_back(&volume);
+        if (!volume.grown) {
+            volume.grown = true;
+            grown.push_back(&volume);
         }
     }
 
@@ -690,7 +859,8 @@ struct PhysicsWorld::Impl {
                     o.other->leavesPending_--;
                     continue;
                 }
-                if (o.ended) {
+                // An overlap with a collider that moved ends unless a test confirmed it.
+                if ((volume->moved || o.entry->moved) && o.seen != step) {
                     events.push_back({volume->collider, volume->serial, o.other, Call::Exit});
                     std::erase(o.entry->insideOf, volume);
                     continue;
@@ -802,16 +972,22 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    static void Fill(RaycastHit& hit, const Segment& segment, const Entry& entry, float fraction,
-                     const btVector3& normal) {
-        hit.distance = segment.start + fraction * (segment.end - segment.start);
+    static void Fill(RaycastHit& hit, const Segment& segment, const Entry& entry, float distance,
+                     glm::vec3 normal) {
+        hit.distance = segment.start + distance;
         hit.point = segment.origin + segment.direction * hit.distance;
-        const glm::vec3 n = FromBullet(normal);
-        const float length = glm::length(n);
-        hit.normal = length > 0 ? n / length : -segment.direction;
+        const float length = glm::length(normal);
+        hit.normal = length > 0 ? normal / length : -segment.direction;
         hit.collider = entry.collider;
         hit.rigidbody = entry.collider->attachedRigidbody();
         hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &entry.collider->transform();
+    }
+
+    void Cast(const Segment& segment, RayHits& result) {
+        const glm::vec3 from = segment.from(), to = segment.to();
+        if (!(glm::dot(to - from, to - from) > 0)) return;
+        RayVisitor visitor(from, to, result);
+        broadphase.rayTest(ToBullet(from), ToBullet(to), visitor);
     }
 
     bool Raycast(const Ray& ray, LayerMask mask, RaycastHit& hit) {
@@ -819,12 +995,10 @@ struct PhysicsWorld::Impl {
         SyncForQuery();
         Segment segment;
         if (!Clip(ray, segment)) return false;
-        MaskedRay<btCollisionWorld::ClosestRayResultCallback> result(segment.from(), segment.to(),
-                                                                     mask);
-        world.rayTest(segment.from(), segment.to(), result);
-        if (!result.hasHit()) return false;
-        Fill(hit, segment, EntryOf(result.m_collisionObject), result.m_closestHitFraction,
-             result.m_hitNormalWorld);
+        RayHits result{.mask = mask};
+        Cast(segment, result);
+        if (!result.nearest) return false;
+        Fill(hit, segment, *result.nearest, result.nearestDistance, result.nearestNormal);
         return true;
     }
 
@@ -833,13 +1007,12 @@ struct PhysicsWorld::Impl {
         SyncForQuery();
         Segment segment;
         if (!Clip(ray, segment)) return hits;
-        MaskedRay<btCollisionWorld::AllHitsRayResultCallback> result(segment.from(), segment.to(),
-                                                                     mask);
-        world.rayTest(segment.from(), segment.to(), result);
-        hits.resize(static_cast<std::size_t>(result.m_collisionObjects.size()));
-        for (int i = 0; i < result.m_collisionObjects.size(); ++i)
-            Fill(hits[static_cast<std::size_t>(i)], segment, EntryOf(result.m_collisionObjects[i]),
-                 result.m_hitFractions[i], result.m_hitNormalWorld[i]);
+        RayHits result{.mask = mask, .all = true};
+        Cast(segment, result);
+        hits.resize(result.hits.size());
+        for (std::size_t i = 0; i < result.hits.size(); ++i)
+            Fill(hits[i], segment, *result.hits[i].entry, result.hits[i].distance,
+                 result.hits[i].normal);
         std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
             if (a.distance != b.distance) return a.distance < b.distance;
             return a.collider->order_ < b.collider->order_;

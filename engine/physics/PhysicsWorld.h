@@ -1,6 +1,7 @@
 #pragma once
-// The collision world behind Physics and the colliders: Bullet's collision-only world with
-// one object per enabled collider. Bullet stays inside PhysicsWorld.cpp.
+// The collision world behind Physics and the colliders: one entry per enabled collider in
+// Bullet's broadphase tree of bounds, with the shapes met in closed form by rays and by the
+// overlap tests of the trigger step. Bullet stays inside PhysicsWorld.cpp.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -26,7 +27,8 @@ class PhysicsWorld {
     void Forget(Collider& collider);
 
     // One fixed step: collider poses from their transforms, the overlaps of the trigger
-    // volumes, then their enter, stay and leave calls.
+    // volumes, then their enter, stay and leave calls. Only pairs with a collider that
+    // moved (or whose fields or layer changed) are tested again; the others keep theirs.
     void Step();
 
     bool Raycast(const Ray& ray, LayerMask mask, RaycastHit& hit);

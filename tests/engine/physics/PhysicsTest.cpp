@@ -422,7 +422,8 @@ TEST_F(PhysicsTest, CollidersFromDataCarryTheirFields) {
         {"name": "Body", "components": [{"type": "Rigidbody"}], "children": [
             {"name": "Crate", "position": [0, 0, 5], "layer": 31,
              "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 4, 2]}]}]},
-        {"name": "Zone", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 3}]},
+        {"name": "Zone", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 3,
+                                         "triggerLayers": [8, 9]}]},
         {"name": "Pill", "position": [0, 0, -5],
          "components": [{"type": "CapsuleCollider", "radius": 0.25, "height": 3, "direction": 2}]}
     ]})",
@@ -441,9 +442,11 @@ TEST_F(PhysicsTest, CollidersFromDataCarryTheirFields) {
     EXPECT_EQ(box.center, glm::vec3(0, 1, 0));
     EXPECT_EQ(box.size, glm::vec3(2, 4, 2));
     EXPECT_FALSE(box.isTrigger);
+    EXPECT_EQ(box.triggerLayers, LayerMask{0xFFFFFFFFu});  // every layer unless authored
     const SphereCollider& sphere = *roots[1]->GetComponent<SphereCollider>();
     EXPECT_TRUE(sphere.isTrigger);
     EXPECT_EQ(sphere.radius, 3.0f);
+    EXPECT_EQ(sphere.triggerLayers, LayerMask::Of({8, 9}));
     const CapsuleCollider& capsule = *roots[2]->GetComponent<CapsuleCollider>();
     EXPECT_EQ(capsule.radius, 0.25f);
     EXPECT_EQ(capsule.height, 3.0f);
@@ -663,12 +666,119 @@ const OverlapCase kOverlapCases[] = {
          v.AddComponent<SphereCollider>().center = {0, 5, 0};
      },
      [](SceneObject& s) { s.AddComponent<SphereCollider>().radius = 0.1f; }, false},
+    {"CapsuleSideReachesABox",
+     [](SceneObject& v) {
+         auto& capsule = v.AddComponent<CapsuleCollider>();
+         capsule.direction = 0;
+         capsule.height = 4;
+     },
+     [](SceneObject& s) {
+         Place(s, {0.3f, 0.95f, 0});
+         s.AddComponent<BoxCollider>();
+     },
+     true},
+    {"CapsuleSideShortOfABox",
+     [](SceneObject& v) {
+         auto& capsule = v.AddComponent<CapsuleCollider>();
+         capsule.direction = 0;
+         capsule.height = 4;
+     },
+     [](SceneObject& s) {
+         Place(s, {0.3f, 1.05f, 0});
+         s.AddComponent<BoxCollider>();
+     },
+     false},
+    {"CapsuleEndReachesABoxPastIt",
+     [](SceneObject& v) {
+         auto& capsule = v.AddComponent<CapsuleCollider>();
+         capsule.direction = 0;
+         capsule.height = 4;
+     },
+     [](SceneObject& s) {
+         Place(s, {1.5f + 0.45f + 0.5f, 0.4f, 0});  // its face 0.45 past the end cap centre
+         s.AddComponent<BoxCollider>();
+     },
+     true},
+    {"TurnedBoxCornerReachesACapsule",
+     [](SceneObject& v) {
+         auto& capsule = v.AddComponent<CapsuleCollider>();
+         capsule.direction = 0;
+         capsule.height = 4;
+     },
+     [](SceneObject& s) {
+         Place(s, {0.2f, 0.5f + kRoot2 / 2 - 0.05f, 0});
+         s.transform().SetEulerAngles({0, 0, 45});
+         s.AddComponent<BoxCollider>();
+     },
+     true},
+    {"TurnedBoxCornerShortOfACapsule",
+     [](SceneObject& v) {
+         auto& capsule = v.AddComponent<CapsuleCollider>();
+         capsule.direction = 0;
+         capsule.height = 4;
+     },
+     [](SceneObject& s) {
+         Place(s, {0.2f, 0.5f + kRoot2 / 2 + 0.05f, 0});
+         s.transform().SetEulerAngles({0, 0, 45});
+         s.AddComponent<BoxCollider>();
+     },
+     false},
+    {"FlatBoxUnderASphere", [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
+     [](SceneObject& s) {
+         Place(s, {0, -0.45f, 0});
+         s.AddComponent<BoxCollider>().size = {10, 0, 10};
+     },
+     true},
     {"DisabledSolidIsNotSeen", [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
      [](SceneObject& s) { s.AddComponent<BoxCollider>().SetEnabled(false); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OverlapShapeTest, ::testing::ValuesIn(kOverlapCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, VolumesAndCollidersMovingInTheSameStepKeepEachOverlapOnce) {
+    SceneObject& a = Volume("A", {0, 0, 0}, 2);
+    Volume("B", {1, 0, 0}, 2);
+    SceneObject& one = Box("One", {0.5f, 0, 0});
+    SceneObject& two = Box("Two", {1, 0, 0.5f});
+    Steps(1);
+    record.clear();
+    a.transform().SetPosition({0.1f, 0, 0});    // still holds One
+    one.transform().SetPosition({0.6f, 0, 0});  // still in both
+    two.transform().SetPosition({3.2f, 0, 0});  // out of A, still in B
+    Steps(2);
+    EXPECT_EQ(record, (Strings{"A.Stay(One)@2", "A.Exit(Two)@2", "B.Stay(One)@2", "B.Stay(Two)@2",
+                               "A.Stay(One)@3", "B.Stay(One)@3", "B.Stay(Two)@3"}));
+    EXPECT_EQ(PhysicsWorld::Get().overlapCount(), 3u);
+}
+
+TEST_F(PhysicsTest, AVolumeHearsOnlyCollidersOnItsTriggerLayers) {
+    SceneObject& zone = Volume("Zone", {0, 0, 0}, 2);
+    zone.GetComponent<SphereCollider>()->triggerLayers = LayerMask::Of({9});
+    SceneObject& crate = Box("Crate", {0, 0, 1}, 9);
+    Box("Floor", {0, -1, 0}, 10);
+    Steps(1);            // only the crate's layer is heard
+    crate.SetLayer(10);  // out of the layers, though it stands still
+    Steps(1);
+    crate.SetLayer(9);
+    Steps(1);
+    zone.GetComponent<SphereCollider>()->triggerLayers = LayerMask::Of({9, 10});
+    Steps(1);
+    EXPECT_EQ(record, (Strings{"Zone.Enter(Crate)@1", "Zone.Stay(Crate)@1", "Zone.Exit(Crate)@2",
+                               "Zone.Enter(Crate)@3", "Zone.Stay(Crate)@3", "Zone.Stay(Crate)@4",
+                               "Zone.Enter(Floor)@4", "Zone.Stay(Floor)@4"}));
+}
+
+TEST_F(PhysicsTest, AShapeChangedInPlaceIsSeenInTheNextStep) {
+    SceneObject& zone = Volume("Zone", {0, 0, 0}, 1);
+    SceneObject& crate = Box("Crate", {3, 0, 0});
+    Steps(1);
+    zone.GetComponent<SphereCollider>()->radius = 3;  // reaches the crate now
+    Steps(1);
+    crate.GetComponent<BoxCollider>()->center = {5, 0, 0};  // its box leaves, the object stays
+    Steps(1);
+    EXPECT_EQ(record, (Strings{"Zone.Enter(Crate)@2", "Zone.Stay(Crate)@2", "Zone.Exit(Crate)@3"}));
+}
 
 struct LeaveCase {
     const char* name;
