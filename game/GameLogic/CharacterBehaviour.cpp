@@ -138,6 +138,8 @@ void CharacterBehaviour::UpdateFeeling() {
 void CharacterBehaviour::ConfirmAnimation() {
     if (!characterAnimator || !characterStatus) return;
     const std::string& state = characterStatus->AnimationClipName(currentCompatibility);
+    // Asked every frame: most frames the state already plays.
+    if (characterAnimator->currentState() == state) return;
     if (characterAnimator->HasState(state)) characterAnimator->Play(state);
 }
 

@@ -7,14 +7,17 @@ using engine::Input;
 using engine::TouchPhase;
 
 // While an advert covers the screen, no touch reaches the game.
+// Every grid object asks twice a frame: the advert is only looked at when there is a touch.
 bool InputManager::TouchingBegan() {
-    if (!active_ || engine::AdService::Current().isShowing()) return false;
-    if (Input::GetMouseButtonDown(0)) return true;
-    return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began;
+    if (!active_) return false;
+    const bool began = Input::GetMouseButtonDown(0) ||
+                       (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began);
+    return began && !engine::AdService::Current().isShowing();
 }
 
 bool InputManager::TouchingEnded() {
-    if (!active_ || engine::AdService::Current().isShowing()) return false;
-    if (Input::GetMouseButtonUp(0)) return true;
-    return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended;
+    if (!active_) return false;
+    const bool ended = Input::GetMouseButtonUp(0) ||
+                       (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended);
+    return ended && !engine::AdService::Current().isShowing();
 }
