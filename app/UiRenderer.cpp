@@ -135,8 +135,8 @@ UiRenderer::Layout UiRenderer::Arrange(std::string_view text, float maxWidth, fl
     return layout;
 }
 
-void UiRenderer::Draw(glm::ivec2 drawableSize, float pixelsPerPoint) {
-    drawableHeight_ = static_cast<float>(drawableSize.y);
+void UiRenderer::Draw(glm::ivec2 screenSize, float pixelsPerPoint) {
+    drawableHeight_ = static_cast<float>(screenSize.y);
     pixelsPerPoint_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1.0f;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (engine::Canvas* canvas : engine::Canvas::Canvases()) {

@@ -30,9 +30,10 @@ class UiRenderer {
     // Pictures come from the scene renderer's cache.
     explicit UiRenderer(SceneRenderer& sprites);
 
-    // Adds every canvas, back to front; between ImGui::NewFrame and ImGui::Render. Screen
-    // pixels are `pixelsPerPoint` ImGui units each way (1 unless the display is dense).
-    void Draw(glm::ivec2 drawableSize, float pixelsPerPoint);
+    // Adds every canvas, back to front; between ImGui::NewFrame and ImGui::Render. The UI
+    // is laid out on a screen of `screenSize` pixels, each `pixelsPerPoint` ImGui units
+    // the other way (1 unless the display is dense or the screen is not the window's).
+    void Draw(glm::ivec2 screenSize, float pixelsPerPoint);
 
     // The emoji picture "<sprite=N>" shows: the text's sprite sheet, in index order.
     static std::string InlineSprite(int index);

@@ -30,6 +30,7 @@
 #include "app/SceneRenderer.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
+#include "app/WinCounter.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,6 +43,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
+#include "engine/services/LocalAdService.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"
 
@@ -379,7 +381,11 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         const float pixelsPerPoint =
             windowSize.x > 0 ? static_cast<float>(drawable.x) / static_cast<float>(windowSize.x)
                              : 1.0f;
-        uiRenderer->Draw(drawable, pixelsPerPoint);
+        // The UI is laid out on the game's screen, which a replay may have recorded at
+        // another size than this window's: it is scaled to fill the window's height.
+        const float uiScale =
+            drawable.y > 0 ? static_cast<float>(screen.y) / static_cast<float>(drawable.y) : 1.0f;
+        uiRenderer->Draw(screen, pixelsPerPoint * uiScale);
         overlay->Draw(sceneRenderer->drawCount());
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -418,6 +424,8 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         previous = Clock::now() - interval;
     };
 
+    WinCounter wins;
+    const int adsBefore = engine::LocalAdService::Get().shownCount();
     // Watching the autoplayer: it plays through the same input path as the mouse.
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay && !replay) autoplayer.emplace(options.levels);
@@ -501,6 +509,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
 
         const auto logicStart = Clock::now();
         world.Frame(delta);
+        wins.Look();
         const auto drawStart = Clock::now();
         drawFrame();
         // Measured runs wait for the GPU, so that the drawing time is the drawing's.
@@ -528,6 +537,8 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         screenshotFailed = !Screenshot::Save(*request.screenshot, drawable);
     }
 
+    summary.Set("levelsWon", wins.levelsWon());
+    summary.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore);
     summary.ReadWorld();
     UnloadEverything();
     engine::AudioBackend::Use(nullptr);  // the mixer closes before SDL quits
