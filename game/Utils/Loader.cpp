@@ -1,5 +1,7 @@
 #include "game/Utils/Loader.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -7,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/BuildList.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "game/Utils/AdController.h"
 #include "game/Utils/GameConst.h"
@@ -151,6 +154,11 @@ engine::Routine Loader::ShowGameSplash() {
         if (frame > 0) {
             frame--;
             splashImage->color -= step;
+            // What the splash shows on top of itself (a title, a picture) fades with it.
+            for (engine::Graphic* shown :
+                 splashImage->gameObject().GetComponentsInChildren<engine::Graphic>())
+                if (shown != splashImage.get())
+                    shown->color.w = std::max(0.0f, shown->color.w - step.w);
             co_await engine::NextFrame{};
         } else {
             splashImage->gameObject().SetActive(false);

@@ -14,6 +14,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/Utils/AdController.h"
 #include "tests/game/Loading/LoadingTest.h"
 
@@ -166,6 +167,17 @@ TEST_F(LoaderTest, BootFadesCountFramesAndTheCoverWaitsForTheSplash) {
     EXPECT_TRUE(TheLoader().gameSplashLoaded);
     EXPECT_EQ(TheLoader().frame, 0);
     EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(LoaderTest, WhatTheSplashShowsFadesWithIt) {
+    Boot();
+    Step(90);  // the splash's thirtieth fade step
+    const auto* title =
+        TheLoader().splashImage->gameObject().GetComponentInChildren<engine::Text>();
+    ASSERT_NE(title, nullptr);
+    const float titleAlpha = title->color.w;
+    EXPECT_NEAR(titleAlpha, 0.5f, 1e-5);
+    EXPECT_NEAR(TheLoader().splashImage->color.w, titleAlpha, 1e-5);
 }
 
 TEST_F(LoaderTest, ALaterLoadCoversAtOnceAndUncoversAfterThirtyFrames) {
