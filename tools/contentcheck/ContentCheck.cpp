@@ -33,6 +33,7 @@
 #include "game/Utils/DragAndDrop/Grid.h"
 #include "game/Utils/DragAndDrop/GridObject.h"
 #include "game/Utils/DragAndDrop/GridPoint.h"
+#include "game/Utils/GameConst.h"
 #include "game/Utils/Loader.h"
 
 namespace {
@@ -319,7 +320,7 @@ nlohmann::json ContentCheck::Boot(int level, bool autoplay,
         ("moodgrid-contentcheck-" + std::to_string(::getpid()) + ".json");
     std::filesystem::remove(store);
     engine::Preferences::Open(store);
-    engine::Preferences::SetInt("CurrentLevel", level);
+    engine::Preferences::SetInt(GameConst::PREFS_CURRENT_LEVEL, level);
     engine::Preferences::Close();
 
     engine::World::Get().Reset();
