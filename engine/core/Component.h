@@ -8,6 +8,7 @@
 //   OnDestroy   once, when destroyed (only if it had its Awake)
 // The frame order and its rules are written down with World::Frame.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,19 +86,22 @@ class Component : public Object {
     friend class World;
     friend class SceneObject;
 
-    SceneObject* object_ = nullptr;
-    // Places in the world's creation-ordered lists: all components, those with an Update,
-    // those with a LateUpdate.
-    std::size_t worldIndex_ = 0;
-    std::size_t updateIndex_ = 0;
-    std::size_t lateUpdateIndex_ = 0;
+    // The flags a frame pass reads come first, next to the vtable pointer, so that the
+    // pass touches one cache line per component.
     bool enabled_ = true;
+    bool objectActive_ = false;  // the object's activeInHierarchy, kept by the world
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool destroyRequested_ = false;
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
+    bool counted_ = false;  // in the world's count of live components
+    SceneObject* object_ = nullptr;
+    // Places in the world's creation-ordered lists: those with an Update, those with a
+    // LateUpdate.
+    std::uint32_t updateIndex_ = 0;
+    std::uint32_t lateUpdateIndex_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ void SceneObject::SetLayer(int layer) {
 }
 
 void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;  // the common case: a per-frame call that changes nothing
     World::Get().SetActive(*this, active);
 }
 

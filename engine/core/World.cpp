@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/core/Log.h"
@@ -103,6 +104,7 @@ void World::StartPass() {
             continue;
         }
         component->started_ = true;
+        MarkMayRun(*component);
         SafeCall(component, "Start", [&] { component->Start(); });
     }
     // Components created during the pass start next frame.
@@ -124,29 +126,42 @@ void World::FixedSteps() {
     }
 }
 
-void World::UpdatePass() {
-    const std::size_t count = updates_.items.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = updates_.items[i];
+// Every pass walks the places that were there when it began, reading each component's
+// state when its turn comes: what an earlier call switched off is skipped, what it
+// switched back on still runs.
+template <typename Run>
+void World::RunPass(ComponentList& list, bool Component::*wants, std::uint32_t Component::*index,
+                    Run run) {
+    const std::size_t count = list.items.size();
+    for (std::size_t i = list.NextMayRun(0, count); i < count; i = list.NextMayRun(i + 1, count)) {
+        Component* component = list.items[i];
         if (!component || !component->started_ || component->destroyRequested_ ||
-            !component->isActiveAndEnabled())
+            !component->enabled_ || !component->objectActive_) {
+            list.ClearMayRun(i);
             continue;
-        SafeCall(component, "Update", [&] { component->Update(); });
-        if (!component->wantsUpdate_) updates_.Remove(*component, &Component::updateIndex_);
+        }
+        run(*component);
+        if (!(component->*wants)) list.Remove(*component, index);
     }
 }
 
+void World::UpdatePass() {
+    RunPass(updates_, &Component::wantsUpdate_, &Component::updateIndex_, [](Component& component) {
+        SafeCall(&component, "Update", [&] { component.Update(); });
+    });
+}
+
 void World::LateUpdatePass() {
-    const std::size_t count = lateUpdates_.items.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = lateUpdates_.items[i];
-        if (!component || !component->started_ || component->destroyRequested_ ||
-            !component->isActiveAndEnabled())
-            continue;
-        SafeCall(component, "LateUpdate", [&] { component->LateUpdate(); });
-        if (!component->wantsLateUpdate_)
-            lateUpdates_.Remove(*component, &Component::lateUpdateIndex_);
-    }
+    RunPass(lateUpdates_, &Component::wantsLateUpdate_, &Component::lateUpdateIndex_,
+            [](Component& component) {
+                SafeCall(&component, "LateUpdate", [&] { component.LateUpdate(); });
+            });
+}
+
+void World::MarkMayRun(Component& component) {
+    if (component.wantsUpdate_) updates_.MarkMayRun(component, &Component::updateIndex_);
+    if (component.wantsLateUpdate_)
+        lateUpdates_.MarkMayRun(component, &Component::lateUpdateIndex_);
 }
 
 void World::DestroyPending() {
@@ -198,8 +213,10 @@ SceneObject& World::CreateObject(std::string name, Transform* parent, Scene* inS
 void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     Component& component = *owned;
     component.object_ = &object;
+    component.objectActive_ = object.activeInHierarchy_;
     object.components_.push_back(std::move(owned));
-    components_.Add(component, &Component::worldIndex_);
+    component.counted_ = true;
+    componentCount_++;
     if (dynamic_cast<Transform*>(&component)) {
         component.wantsUpdate_ = false;  // transforms are data only
         component.wantsLateUpdate_ = false;
@@ -274,8 +291,13 @@ void World::Deactivate(SceneObject& object) {
 
 void World::RefreshActive(SceneObject& object) {
     const Transform* parent = object.transform_->parent_;
+    const bool wasActive = object.activeInHierarchy_;
     object.activeInHierarchy_ =
         object.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (auto& component : object.components_) {
+        component->objectActive_ = object.activeInHierarchy_;
+        if (object.activeInHierarchy_ && !wasActive) MarkMayRun(*component);
+    }
     for (Transform* child : object.transform_->children_)
         RefreshActive(child->gameObject());
 }
@@ -296,6 +318,7 @@ void World::SetEnabled(Component& component, bool enabled) {
     if (component.enabled_ == enabled) return;
     component.enabled_ = enabled;
     startDirty_ = startDirty_ || enabled;
+    if (enabled) MarkMayRun(component);
     if (batchDepth_ > 0 || !component.object_->activeInHierarchy_ || !component.awoken_) return;
     if (enabled && !component.enabledCalled_ && !component.destroyRequested_) {
         component.enabledCalled_ = true;
@@ -449,7 +472,8 @@ void World::DestroyNow(SceneObject& object) {
 }
 
 void World::Unlist(Component& component) {
-    components_.Remove(component, &Component::worldIndex_);
+    if (component.counted_) componentCount_--;
+    component.counted_ = false;
     if (component.wantsUpdate_) updates_.Remove(component, &Component::updateIndex_);
     if (component.wantsLateUpdate_) lateUpdates_.Remove(component, &Component::lateUpdateIndex_);
     component.wantsUpdate_ = false;
@@ -457,34 +481,54 @@ void World::Unlist(Component& component) {
 }
 
 void World::Compact() {
-    components_.Compact(&Component::worldIndex_);
     updates_.Compact(&Component::updateIndex_);
     lateUpdates_.Compact(&Component::lateUpdateIndex_);
 }
 
-void World::ComponentList::Add(Component& component, std::size_t Component::*index) {
-    component.*index = items.size();
+void World::ComponentList::Add(Component& component, std::uint32_t Component::*index) {
+    component.*index = static_cast<std::uint32_t>(items.size());
     items.push_back(&component);
+    if (items.size() > mayRun.size() * 64) mayRun.push_back(0);
+    ClearMayRun(items.size() - 1);  // not started yet: the start marks it
 }
 
-void World::ComponentList::Remove(Component& component, std::size_t Component::*index) {
+void World::ComponentList::Remove(Component& component, std::uint32_t Component::*index) {
     const std::size_t at = component.*index;
     if (at < items.size() && items[at] == &component) {
         items[at] = nullptr;
+        ClearMayRun(at);
         holes++;
     }
 }
 
-void World::ComponentList::Compact(std::size_t Component::*index) {
+void World::ComponentList::MarkMayRun(Component& component, std::uint32_t Component::*index) {
+    const std::size_t at = component.*index;
+    if (at < items.size() && items[at] == &component)
+        mayRun[at / 64] |= std::uint64_t{1} << at % 64;
+}
+
+std::size_t World::ComponentList::NextMayRun(std::size_t from, std::size_t end) const {
+    while (from < end) {
+        const std::uint64_t bits = mayRun[from / 64] >> from % 64;
+        if (bits) return std::min(end, from + static_cast<std::size_t>(std::countr_zero(bits)));
+        from = (from / 64 + 1) * 64;
+    }
+    return end;
+}
+
+void World::ComponentList::Compact(std::uint32_t Component::*index) {
     if (holes == 0 || holes * 4 < items.size()) return;
     std::erase(items, nullptr);
+    // Every survivor may run until a pass finds otherwise.
+    mayRun.assign((items.size() + 63) / 64, ~std::uint64_t{0});
     for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->*index = i;
+        items[i]->*index = static_cast<std::uint32_t>(i);
     holes = 0;
 }
 
 void World::ComponentList::Clear() {
     items.clear();
+    mayRun.clear();
     holes = 0;
 }
 
@@ -563,7 +607,7 @@ void World::Reset() {
     DestroyPending();
     FreeGraveyard();
     routines_.Clear();
-    components_.Clear();
+    componentCount_ = 0;
     updates_.Clear();
     lateUpdates_.Clear();
     pendingStart_.clear();

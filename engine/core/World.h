@@ -2,6 +2,7 @@
 // The world: every loaded scene, its objects and components, and the frame function
 // that drives them. One world per process, like the host engine a phone game runs in.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,7 +74,7 @@ class World {
     void EndBatch(const std::vector<SceneObject*>& roots);
 
     RoutineRunner& routines() { return routines_; }
-    std::size_t componentCount() const { return components_.items.size() - components_.holes; }
+    std::size_t componentCount() const { return componentCount_; }
 
     // Destroys every scene (their OnDisable and OnDestroy run), then resets time and
     // every registered static: a fresh run.
@@ -113,19 +114,33 @@ class World {
     int nextSceneHandle_ = 1;
 
     // Components in creation order; a removed one leaves a hole until the next compaction.
+    // One bit per place says the component may be able to run: it is set whenever one
+    // becomes started, enabled or active, and cleared when a pass finds it cannot run, so
+    // a pass skips the waiting ones (inactive templates, pooled objects) a word at a time.
     struct ComponentList {
         std::vector<Component*> items;
+        std::vector<std::uint64_t> mayRun;
         std::size_t holes = 0;
-        void Add(Component& component, std::size_t Component::*index);
-        void Remove(Component& component, std::size_t Component::*index);
-        void Compact(std::size_t Component::*index);
+        void Add(Component& component, std::uint32_t Component::*index);
+        void Remove(Component& component, std::uint32_t Component::*index);
+        void MarkMayRun(Component& component, std::uint32_t Component::*index);
+        // The next place at or after `from` whose bit is set, or `end`.
+        std::size_t NextMayRun(std::size_t from, std::size_t end) const;
+        void ClearMayRun(std::size_t at) { mayRun[at / 64] &= ~(std::uint64_t{1} << at % 64); }
+        void Compact(std::uint32_t Component::*index);
         void Clear();
     };
+    // Marks the component in both passes' lists: it may be able to run now.
+    void MarkMayRun(Component& component);
+    // Calls run on each started, enabled component on an active object of the list.
+    template <typename Run>
+    void RunPass(ComponentList& list, bool Component::*wants, std::uint32_t Component::*index,
+                 Run run);
     void Unlist(Component& component);
 
-    ComponentList components_;   // every component
-    ComponentList updates_;      // those whose Update is their own (the default one leaves)
-    ComponentList lateUpdates_;  // likewise for LateUpdate
+    std::size_t componentCount_ = 0;  // attached and not yet destroyed
+    ComponentList updates_;           // those whose Update is their own (the default one leaves)
+    ComponentList lateUpdates_;       // likewise for LateUpdate
     std::vector<ObjectHandle> pendingStart_;  // creation order
     bool startDirty_ = false;                 // something was added, activated or enabled
     std::vector<ObjectHandle> pendingDestroy_;

@@ -106,8 +106,10 @@ void GridObject::WhileHolding() {
 }
 
 void GridObject::OnRelease() {
+    // Only the dragged object asks the input: every other one would stop here anyway.
+    if (!dragging_) return;
     touchEnded = InputManager::TouchingEnded();
-    if (!touchEnded || !dragging_) return;
+    if (!touchEnded) return;
     dragging_ = false;
     KillLiftTween();
     Grid& grid = ownerGrid.Require();

@@ -37,7 +37,7 @@ void GridPoint::LinkGridObject(GridObject* gridObject) {
 }
 
 void GridPoint::SetFloorImage(bool newStatus) {
-    if (floorImage) floorImage->SetActive(newStatus);
+    if (engine::SceneObject* image = floorImage.get()) image->SetActive(newStatus);
 }
 
 void GridPoint::Awake() {
@@ -49,8 +49,10 @@ void GridPoint::Start() {
 }
 
 void GridPoint::Update() {
-    if (!ownerGrid) return;
-    SetFloorImage(static_cast<bool>(ownerGrid->currentlyMovingObject()));
+    // Each reference resolved once: this runs for every point, every frame.
+    const Grid* grid = ownerGrid.get();
+    if (!grid) return;
+    SetFloorImage(static_cast<bool>(grid->currentlyMovingObject()));
 }
 
 void GridPoint::FindGrid() {

@@ -252,6 +252,102 @@ const LifecycleCase kCases[] = {
       "A.tick1", "B.tick1",    "C.tick1",     "C.Late1",    "C.Update2",   "A.tick2",
       "C.tick2", "C.Late2",    "C.Update3",   "A.tick3",    "C.tick3",     "C.Late3"}},
 
+    {"DisabledAndEnabledAgainByAnEarlierUpdateStillUpdates",
+     [] {
+         auto& a = AddProbe(Make("A"));
+         auto& b = AddProbe(Make("B"));
+         a.onUpdate = [&b](Probe&) {
+             b.SetEnabled(false);
+             b.SetEnabled(true);
+         };
+     },
+     1,
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start", "A.Update1",
+      "B.OnDisable", "B.OnEnable", "B.Update1", "A.Late1", "B.Late1"}},
+
+    {"DisabledByAnEarlierUpdateSkipsFramesUntilEnabledAgain",
+     [] {
+         auto& a = AddProbe(Make("A"));
+         auto& b = AddProbe(Make("B"));
+         a.onUpdate = [&b](Probe&) {
+             if (engine::Time::frameCount() == 1) b.SetEnabled(false);
+             if (engine::Time::frameCount() == 3) b.SetEnabled(true);
+         };
+     },
+     3,
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start", "A.Update1",
+      "B.OnDisable", "A.Late1", "A.Update2", "A.Late2", "A.Update3", "B.OnEnable", "B.Update3",
+      "A.Late3", "B.Late3"}},
+
+    {"ObjectSwitchedOffByAnEarlierUpdateIsSkippedWithItsChildrenUntilBackOn",
+     [] {
+         auto& a = AddProbe(Make("A"));
+         auto& parent = Make("B");
+         AddProbe(parent);
+         AddProbe(Make("C", &parent));
+         a.onUpdate = [&parent](Probe&) {
+             if (engine::Time::frameCount() == 2) parent.SetActive(false);
+             if (engine::Time::frameCount() == 3) parent.SetActive(true);
+         };
+     },
+     3,
+     {"A.Awake", "A.OnEnable", "B.Awake",    "B.OnEnable", "C.Awake",     "C.OnEnable",
+      "A.Start", "B.Start",    "C.Start",    "A.Update1",  "B.Update1",   "C.Update1",
+      "A.Late1", "B.Late1",    "C.Late1",    "A.Update2",  "B.OnDisable", "C.OnDisable",
+      "A.Late2", "A.Update3",  "B.OnEnable", "C.OnEnable", "B.Update3",   "C.Update3",
+      "A.Late3", "B.Late3",    "C.Late3"}},
+
+    {"SwitchedOffAndOnByAnEarlierUpdateStillUpdates",
+     [] {
+         auto& a = AddProbe(Make("A"));
+         auto& b = AddProbe(Make("B"));
+         a.onUpdate = [&b](Probe&) {
+             if (engine::Time::frameCount() != 2) return;
+             b.gameObject().SetActive(false);
+             b.gameObject().SetActive(true);
+         };
+     },
+     2,
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start", "A.Update1",
+      "B.Update1", "A.Late1", "B.Late1", "A.Update2", "B.OnDisable", "B.OnEnable", "B.Update2",
+      "A.Late2", "B.Late2"}},
+
+    // Most of the list destroyed at once: the survivors keep running, in creation order.
+    {"SurvivorsOfAMassDestructionKeepTheirOrder",
+     [] {
+         std::vector<Probe*> probes;
+         for (int i = 0; i < 8; ++i)
+             probes.push_back(&AddProbe(Make("P" + std::to_string(i))));
+         probes[7]->SetEnabled(false);
+         probes[0]->onUpdate = [probes](Probe&) {
+             if (engine::Time::frameCount() == 1)
+                 for (int i = 1; i < 7; ++i)
+                     Component::Destroy(probes[i]->gameObject());
+             if (engine::Time::frameCount() == 3) probes[7]->SetEnabled(true);
+         };
+     },
+     4,
+     [] {
+         Strings expected;
+         for (int i = 0; i < 8; ++i)
+             for (const char* call : {".Awake", ".OnEnable"})
+                 expected.push_back("P" + std::to_string(i) + call);
+         expected.push_back("P7.OnDisable");
+         for (int i = 0; i < 7; ++i)
+             expected.push_back("P" + std::to_string(i) + ".Start");
+         // Destroyed by P0's Update: skipped for the rest of the frame.
+         expected.push_back("P0.Update1");
+         expected.push_back("P0.Late1");
+         for (int i = 1; i < 7; ++i)
+             for (const char* call : {".OnDisable", ".OnDestroy"})
+                 expected.push_back("P" + std::to_string(i) + call);
+         // Enabled during frame 3: starts with frame 4.
+         for (const char* call : {"P0.Update2", "P0.Late2", "P0.Update3", "P7.OnEnable", "P0.Late3",
+                                  "P7.Start", "P0.Update4", "P7.Update4", "P0.Late4", "P7.Late4"})
+             expected.push_back(call);
+         return expected;
+     }()},
+
     {"AnErrorInsideARoutineEndsThatRoutineAlone",
      [] {
          auto& a = AddProbe(Make("A"));

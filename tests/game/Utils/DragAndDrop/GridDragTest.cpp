@@ -220,6 +220,33 @@ TEST_F(GridDragTest, FloorMarkersShowOnlyWhileADragIsOn) {
     EXPECT_FALSE(marker.activeSelf());
 }
 
+// The marker is set again every frame from the grid, whoever switched it meanwhile; a
+// point that does not update (switched off, or without its grid) leaves it as it is.
+TEST_F(GridDragTest, FloorMarkersAreSetEveryFrameOnlyByPointsThatUpdateWithTheirGrid) {
+    GridPoint& point = Point("Point 1");
+    engine::SceneObject& marker = point.floorImage.Require();
+    point.SetFloorImage(true);
+    Step(1);
+    EXPECT_FALSE(marker.activeSelf());  // no drag on: hidden again
+
+    ScriptedPointer::Press(ScriptedPointer::ScreenOf(moverAt()));
+    ScriptedPointer::Hold(2);
+    ASSERT_TRUE(marker.activeSelf());
+    point.SetEnabled(false);
+    ScriptedPointer::Release();
+    Step(1);
+    EXPECT_FALSE(Point("Point 0").floorImage->activeSelf());
+    EXPECT_TRUE(marker.activeSelf());  // its point is off: left shown
+    point.SetEnabled(true);
+    Step(1);
+    EXPECT_FALSE(marker.activeSelf());
+
+    engine::Component::DestroyImmediate(grid());
+    point.SetFloorImage(true);
+    Step(2);
+    EXPECT_TRUE(marker.activeSelf());  // no grid to follow: left as it is
+}
+
 TEST_F(GridDragTest, EditingOperationsAddAndRemovePointsAndTheDebugDrawingFollows) {
     Grid& g = grid();
     g.pointCreationOffset = {0, 0, 5};
