@@ -1,5 +1,7 @@
 #include "app/FrameProfile.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,4 +20,10 @@ FrameProfile::Stats FrameProfile::Compute() const {
     std::vector<double> sorted = samples_;
     std::sort(sorted.begin(), sorted.end());
     return {NearestRank(sorted, 50), NearestRank(sorted, 95), sorted.back()};
+}
+
+long FrameProfile::PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // kilobytes on Linux
 }

@@ -15,6 +15,9 @@ class FrameProfile {
     // Nearest-rank percentiles of the samples (all zero when there are none).
     Stats Compute() const;
 
+    // The most memory the process has held resident so far, in kilobytes.
+    static long PeakRssKb();
+
   private:
     std::vector<double> samples_;
 };

@@ -1,7 +1,5 @@
 #include "app/HeadlessRunner.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -27,24 +25,6 @@
 #include "engine/services/LocalAdService.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"
-
-namespace {
-
-long PeakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;  // kilobytes on Linux
-}
-
-// Tears everything down as a quitting player does: every OnDisable and OnDestroy runs.
-void UnloadEverything() {
-    engine::World& world = engine::World::Get();
-    while (!world.scenes().empty())
-        world.UnloadScene(*world.scenes().back());
-    world.UnloadScene(world.persistentScene());
-}
-
-}  // namespace
 
 int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
     if (options.action == RunnerOptions::Action::Help) {
@@ -160,7 +140,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     summary.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore);
 
     summary.ReadWorld();
-    UnloadEverything();
+    world.UnloadEverything();
     summary.ReadStore();
     engine::Preferences::Close();
 
@@ -178,7 +158,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
             const FrameProfile::Stats stats = profile.Compute();
             summary.Set("frameMicros",
                         {{"median", stats.median}, {"p95", stats.p95}, {"max", stats.max}});
-            summary.Set("peakRssKb", PeakRssKb());
+            summary.Set("peakRssKb", FrameProfile::PeakRssKb());
         }
         out << summary
                    .Json(scene, static_cast<int>(profile.count()), seed, screenWidth, screenHeight)

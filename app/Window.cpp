@@ -7,7 +7,6 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <stb_image.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +50,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kBootScene = "Boot";
 constexpr const char* kFirstLevel = "FixtureLevel";
 constexpr const char* kHeadlessCommand = "moodgrid --headless --scene Boot --summary";
 // How long a minimised window sleeps between looks at its events.
@@ -79,22 +77,8 @@ std::string Fail(const std::string& what) {
     return "moodgrid: " + what + "; see moodgrid --help";
 }
 
-long PeakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;  // kilobytes on Linux
-}
-
 double Micros(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-// Tears everything down as a quitting player does: every OnDisable and OnDestroy runs.
-void UnloadEverything() {
-    engine::World& world = engine::World::Get();
-    while (!world.scenes().empty())
-        world.UnloadScene(*world.scenes().back());
-    world.UnloadScene(world.persistentScene());
 }
 
 nlohmann::json StatsJson(const FrameProfile& profile) {
@@ -144,7 +128,7 @@ void SetIcon(SDL_Window* window) {
 }  // namespace
 
 const char* Window::DefaultScene() {
-    if (engine::BuildList::Contains(kBootScene)) return kBootScene;
+    if (engine::BuildList::Contains(RunnerOptions::bootScene)) return RunnerOptions::bootScene;
     if (engine::BuildList::Contains(kFirstLevel)) return kFirstLevel;
     static std::string first;
     const std::vector<std::string> names = engine::BuildList::Names();
@@ -343,7 +327,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     if (options.record) record = Recording::Begin(seed, scene);
 
     // A designer opens a level alone; only the boot scene goes through the loader.
-    if (scene != kBootScene)
+    if (scene != RunnerOptions::bootScene)
         if (GameVariables* settings = GameVariables::Default()) settings->fromLoader = false;
 
     auto imgui = std::make_unique<ImGuiSession>(window.window_, window.context_);
@@ -540,7 +524,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     summary.Set("levelsWon", wins.levelsWon());
     summary.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore);
     summary.ReadWorld();
-    UnloadEverything();
+    world.UnloadEverything();
     engine::AudioBackend::Use(nullptr);  // the mixer closes before SDL quits
     mixer = nullptr;
     summary.ReadStore();
@@ -566,7 +550,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
             summary.Set("logicMicros", StatsJson(logicProfile));
             summary.Set("drawMicros", StatsJson(drawProfile));
             summary.Set("frameMicros", StatsJson(frameProfile));
-            summary.Set("peakRssKb", PeakRssKb());
+            summary.Set("peakRssKb", FrameProfile::PeakRssKb());
         }
         out << summary.Json(scene, static_cast<int>(logicProfile.count()), seed, screen.x, screen.y)
                    .dump()

@@ -599,10 +599,14 @@ std::vector<SceneObject*> World::FindGameObjectsWithTag(std::string_view tag) co
     return found;
 }
 
-void World::Reset() {
+void World::UnloadEverything() {
     while (!scenes_.empty())
         UnloadScene(*scenes_.back());
     UnloadScene(*persistent_);
+}
+
+void World::Reset() {
+    UnloadEverything();
     UnloadScene(*templates_);
     DestroyPending();
     FreeGraveyard();

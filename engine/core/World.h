@@ -76,6 +76,10 @@ class World {
     RoutineRunner& routines() { return routines_; }
     std::size_t componentCount() const { return componentCount_; }
 
+    // Unloads every scene, the persistent one last, as a quitting player does: every
+    // OnDisable and OnDestroy runs (late saves are stored). Time and statics are kept.
+    void UnloadEverything();
+
     // Destroys every scene (their OnDisable and OnDestroy run), then resets time and
     // every registered static: a fresh run.
     void Reset();

@@ -42,7 +42,7 @@ using com::bramvik::tools::GridSystem::Grid;
 using com::bramvik::tools::GridSystem::GridObject;
 using com::bramvik::tools::GridSystem::GridPoint;
 
-constexpr const char* kBootScene = "Boot";
+constexpr const char* kBootScene = RunnerOptions::bootScene;
 constexpr const char* kRandomLevelScene = "Level_X";
 // Enough for the boot's cover and splash to go and the level to settle under the home screen.
 constexpr int kFramesToHomeScreen = 300;
