@@ -89,13 +89,13 @@ std::optional<glm::vec2> PressPointOf(const GridObject& gridObject) {
     const engine::Transform& transform = gridObject.transform();
     std::vector<glm::vec3> tries;
     for (auto* box : gridObject.gameObject().GetComponents<engine::BoxCollider>()) {
-        if (box->isTrigger || !box->isActiveAndEnabled()) continue;
-        const glm::vec3 centre = transform.TransformPoint(box->center);
+        if (box->isTrigger() || !box->isActiveAndEnabled()) continue;
+        const glm::vec3 centre = transform.TransformPoint(box->center());
         tries.push_back(centre);
         for (glm::vec3 side :
              {glm::vec3(0.3f, 0, 0), glm::vec3(-0.3f, 0, 0), glm::vec3(0, 0.3f, 0),
               glm::vec3(0, -0.3f, 0), glm::vec3(0, 0, 0.3f), glm::vec3(0, 0, -0.3f)})
-            tries.push_back(transform.TransformPoint(box->center + side * box->size));
+            tries.push_back(transform.TransformPoint(box->center() + side * box->size()));
     }
     tries.push_back(transform.position());
     for (glm::vec3 world : tries) {

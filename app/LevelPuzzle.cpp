@@ -44,7 +44,7 @@ Shape Relative(const engine::Collider& collider, glm::vec3 localSize, float loca
                const Pose& root) {
     const engine::Transform& t = collider.transform();
     const glm::vec3 scale = glm::abs(t.lossyScale());
-    const glm::vec3 world = t.position() + t.rotation() * (collider.center * t.lossyScale());
+    const glm::vec3 world = t.position() + t.rotation() * (collider.center() * t.lossyScale());
     const glm::quat toRoot = glm::inverse(root.rotation);
     Shape shape;
     shape.box = box;
@@ -103,8 +103,8 @@ std::vector<Shape> VolumesOf(const CharacterBehaviour& character, const Pose& ro
     std::vector<Shape> shapes;
     for (engine::SphereCollider* sphere :
          character.gameObject().GetComponents<engine::SphereCollider>())
-        if (sphere->isTrigger && sphere->isActiveAndEnabled())
-            shapes.push_back(Relative(*sphere, glm::vec3(0.0f), sphere->radius, false, root));
+        if (sphere->isTrigger() && sphere->isActiveAndEnabled())
+            shapes.push_back(Relative(*sphere, glm::vec3(0.0f), sphere->radius(), false, root));
     return shapes;
 }
 
@@ -114,14 +114,14 @@ std::vector<Shape> SolidsOf(const ObjectBehaviour& object, const engine::SceneOb
                             const Pose& root, std::uint32_t mask) {
     std::vector<Shape> shapes;
     for (engine::Collider* collider : scope.GetComponentsInChildren<engine::Collider>()) {
-        if (collider->isTrigger || !collider->isActiveAndEnabled()) continue;
+        if (collider->isTrigger() || !collider->isActiveAndEnabled()) continue;
         const engine::SceneObject& owner = collider->gameObject();
         if (!CountsLayer(mask, owner.layer())) continue;
         if (owner.GetComponentInChildren<ObjectBehaviour>() != &object) continue;
         if (auto* box = dynamic_cast<engine::BoxCollider*>(collider))
-            shapes.push_back(Relative(*box, box->size, 0, true, root));
+            shapes.push_back(Relative(*box, box->size(), 0, true, root));
         else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(collider))
-            shapes.push_back(Relative(*sphere, glm::vec3(0.0f), sphere->radius, false, root));
+            shapes.push_back(Relative(*sphere, glm::vec3(0.0f), sphere->radius(), false, root));
     }
     return shapes;
 }

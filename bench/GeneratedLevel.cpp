@@ -44,8 +44,8 @@ GeneratedLevel GeneratedLevel::Build(int characterCount, int objectCount, int po
     auto& floor = world.CreateObject("Floor");
     floor.SetLayer(10);
     auto& floorBox = floor.AddComponent<engine::BoxCollider>();
-    floorBox.size = {4 * half + 8, 1, 4 * half + 8};
-    floorBox.center = {0, -0.5f, 0};
+    floorBox.SetSize({4 * half + 8, 1, 4 * half + 8});
+    floorBox.SetCenter({0, -0.5f, 0});
 
     auto& handler = world.CreateObject("WinHandler").AddComponent<LevelWinHandler>();
     handler.statusField = &world.CreateObject("Label").AddComponent<engine::Text>();
@@ -92,7 +92,7 @@ GeneratedLevel GeneratedLevel::Build(int characterCount, int objectCount, int po
         character->GetComponent<GridObject>()->centerOnStart = points[nextPoint++];
         // As the template authors it: the volume hears only the objects' layer.
         for (engine::Collider* collider : character->GetComponents<engine::Collider>())
-            if (collider->isTrigger) collider->triggerLayers = engine::LayerMask::Of({9});
+            if (collider->isTrigger()) collider->SetTriggerLayers(engine::LayerMask::Of({9}));
         level.characters.push_back(character);
     }
     for (int i = 0; i < objectCount && nextPoint < pointCount; ++i) {

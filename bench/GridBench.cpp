@@ -37,8 +37,8 @@ void BM_DragFrameOverGridOf1000Points(benchmark::State& state) {
     auto& floor = world.CreateObject("Floor");
     floor.SetLayer(10);
     auto& floorBox = floor.AddComponent<engine::BoxCollider>();
-    floorBox.size = {200, 1, 200};
-    floorBox.center = {0, -0.5f, 0};
+    floorBox.SetSize({200, 1, 200});
+    floorBox.SetCenter({0, -0.5f, 0});
 
     auto& gridObject = world.CreateObject("Grid");
     auto& grid = gridObject.AddComponent<Grid>();
@@ -56,8 +56,8 @@ void BM_DragFrameOverGridOf1000Points(benchmark::State& state) {
     auto& mover = world.CreateObject("Mover");
     mover.SetLayer(8);
     auto& box = mover.AddComponent<engine::BoxCollider>();
-    box.center = {0, 1, 0};
-    box.size = {1, 2, 1};
+    box.SetCenter({0, 1, 0});
+    box.SetSize({1, 2, 1});
     auto& bird = world.CreateObject("Bird", &mover.transform());
     auto& drag = mover.AddComponent<GridObject>();
     drag.gridId = "bench";

@@ -52,13 +52,13 @@ std::vector<engine::SceneObject*> MakeField() {
         object.transform().SetPosition({(i % 40) * 1.5f - 30, 0.5f, (i / 40) * 1.5f - 18});
         switch (i % 3) {
             case 0:
-                object.AddComponent<engine::BoxCollider>().size = {1, 1, 1};
+                object.AddComponent<engine::BoxCollider>().SetSize({1, 1, 1});
                 break;
             case 1:
-                object.AddComponent<engine::SphereCollider>().radius = 0.5f;
+                object.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
                 break;
             default:
-                object.AddComponent<engine::CapsuleCollider>().height = 1.0f;
+                object.AddComponent<engine::CapsuleCollider>().SetHeight(1.0f);
                 break;
         }
         objects.push_back(&object);
@@ -114,8 +114,8 @@ void BM_TriggerStep(benchmark::State& state) {
         engine::SceneObject& volume = world.CreateObject("Volume" + std::to_string(i));
         volume.transform().SetPosition({(i % 10) * 6.0f - 27, 0.5f, (i / 10) * 3.6f - 16});
         auto& sphere = volume.AddComponent<engine::SphereCollider>();
-        sphere.radius = 1.5f;
-        sphere.isTrigger = true;
+        sphere.SetRadius(1.5f);
+        sphere.SetIsTrigger(true);
         counters.push_back(&volume.AddComponent<Counter>());
     }
     world.physicsStep(engine::Time::fixedDeltaTime);

@@ -86,6 +86,9 @@ class Component : public Object {
     friend class World;
     friend class SceneObject;
 
+    // The object's layer changed (components that cache it, the colliders, hear of it).
+    virtual void OnLayerChanged() {}
+
     // The flags a frame pass reads come first, next to the vtable pointer, so that the
     // pass touches one cache line per component.
     bool enabled_ = true;

@@ -13,7 +13,10 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("Layer {} of '{}' is outside 0 to 31; it stays {}", layer, name, layer_);
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    for (const auto& component : components_)
+        component->OnLayerChanged();
 }
 
 void SceneObject::SetActive(bool active) {

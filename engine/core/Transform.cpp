@@ -21,6 +21,20 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
+Transform::~Transform() {
+    if (!inChanged()) return;
+    Transform* last = changed_.back();
+    changed_[changedAt_] = last;
+    last->changedAt_ = changedAt_;
+    changed_.pop_back();
+}
+
+void Transform::ClearChanged() {
+    for (Transform* transform : changed_)
+        transform->changedAt_ = kNotChanged;
+    changed_.clear();
+}
+
 glm::quat Transform::FromEulerDegrees(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
     return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *

@@ -81,9 +81,14 @@ class Transform : public Component {
         return stamp;
     }
 
-    // Grows by one with every change to any transform: the same count as at an earlier
-    // look means that nothing has moved since.
-    static std::uint64_t changeCount() { return changes_; }
+    // The transforms whose own position, rotation, scale or parent changed since the list
+    // was last cleared, each once; a destroyed one leaves it. A system that keeps world
+    // poses (the physics) looks at these and at their children instead of at everything.
+    static const std::vector<Transform*>& changed() { return changed_; }
+    static void ClearChanged();
+    bool inChanged() const { return changedAt_ != kNotChanged; }
+
+    ~Transform() override;
 
     static glm::quat FromEulerDegrees(glm::vec3 degrees);
     static glm::vec3 ToEulerDegrees(glm::quat rotation);
@@ -91,8 +96,17 @@ class Transform : public Component {
   private:
     friend class World;
     std::vector<Transform*>& Siblings();
-    void Touch() { stamp_ = ++changes_; }
+    void Touch() {
+        stamp_ = ++changes_;
+        if (!inChanged()) {
+            changedAt_ = static_cast<std::uint32_t>(changed_.size());
+            changed_.push_back(this);
+        }
+    }
     static inline std::uint64_t changes_ = 0;
+    static inline std::vector<Transform*> changed_;
+    static constexpr std::uint32_t kNotChanged = ~std::uint32_t{0};
+    std::uint32_t changedAt_ = kNotChanged;  // the place in changed_
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

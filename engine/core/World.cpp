@@ -134,6 +134,12 @@ void World::RunPass(ComponentList& list, bool Component::*wants, std::uint32_t C
                     Run run) {
     const std::size_t count = list.items.size();
     for (std::size_t i = list.NextMayRun(0, count); i < count; i = list.NextMayRun(i + 1, count)) {
+        // Components lie all over the heap: the next few are fetched while this one runs.
+        if (i + 8 < count) {
+            const char* ahead = reinterpret_cast<const char*>(list.items[i + 8]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         Component* component = list.items[i];
         if (!component || !component->started_ || component->destroyRequested_ ||
             !component->enabled_ || !component->objectActive_) {

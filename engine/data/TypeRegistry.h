@@ -1,6 +1,7 @@
 #pragma once
 // The one description of each type's authored fields. Components, settings assets and
-// the plain records inside them register their fields by member pointer; the loader,
+// the plain records inside them register their fields by member pointer (or getter and
+// setter); the loader,
 // the copier behind Instantiate, the saver and the data tools all read this and nothing
 // else lists fields again. Defaults are whatever the C++ member initialisers say.
 //
@@ -93,6 +94,26 @@ class TypeRegistry {
                     (static_cast<T*>(owner)->*member).SetFieldName(fieldName);
                 };
             }
+            info_.fields.push_back(std::move(field));
+            return *this;
+        }
+        // A field behind a getter and a setter, for types that must hear of every change.
+        template <typename V, typename Get, typename Set>
+        Builder& Property(std::string name, Get (T::*getter)() const, void (T::*setter)(Set)) {
+            FieldInfo field;
+            field.name = std::move(name);
+            field.read = [getter, setter](void* owner, const Json& value, DataContext& context) {
+                T& object = *static_cast<T*>(owner);
+                V read = (object.*getter)();
+                FieldTraits<V>::Read(value, read, context);
+                (object.*setter)(read);
+            };
+            field.write = [getter](const void* owner) {
+                return FieldTraits<V>::Write((static_cast<const T*>(owner)->*getter)());
+            };
+            field.copy = [getter, setter](const void* from, void* to, const ObjectMap&) {
+                (static_cast<T*>(to)->*setter)((static_cast<const T*>(from)->*getter)());
+            };
             info_.fields.push_back(std::move(field));
             return *this;
         }

@@ -3,7 +3,7 @@
 namespace engine {
 
 Collider::Shape BoxCollider::LocalShape() const {
-    return {.kind = Shape::Kind::Box, .size = size};
+    return {.kind = Shape::Kind::Box, .size = size_};
 }
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 namespace engine {
 
 Collider::Shape CapsuleCollider::LocalShape() const {
-    return {
-        .kind = Shape::Kind::Capsule, .radius = radius, .height = height, .direction = direction};
+    return {.kind = Shape::Kind::Capsule,
+            .radius = radius_,
+            .height = height_,
+            .direction = direction_};
 }
 
 }  // namespace engine

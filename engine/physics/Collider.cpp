@@ -18,6 +18,25 @@ Collider::~Collider() {
     if (entry_ || leavesPending_ > 0) PhysicsWorld::Get().Forget(*this);
 }
 
+void Collider::SetCenter(glm::vec3 center) {
+    center_ = center;
+    Changed();
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    Changed();
+}
+
+void Collider::SetTriggerLayers(LayerMask layers) {
+    triggerLayers_ = layers;
+    Changed();
+}
+
+void Collider::Changed() {
+    if (entry_) PhysicsWorld::Get().Changed(*this);
+}
+
 int Collider::layer() const {
     return gameObject().layer();
 }

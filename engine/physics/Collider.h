@@ -19,11 +19,15 @@ class Collider : public Component {
     Collider();
     ~Collider() override;
 
-    glm::vec3 center{0.0f};  // the shape's centre in the object's local space
-    bool isTrigger = false;
+    // The shape's centre in the object's local space.
+    glm::vec3 center() const { return center_; }
+    void SetCenter(glm::vec3 center);
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
     // A volume reports only the colliders on these layers (all, unless authored): a volume
     // that cares about a few layers need not hear the floor or its own object's box.
-    LayerMask triggerLayers{0xFFFFFFFFu};
+    LayerMask triggerLayers() const { return triggerLayers_; }
+    void SetTriggerLayers(LayerMask layers);
 
     int layer() const;
     // The body this collider belongs to: the nearest Rigidbody on its object or an
@@ -48,9 +52,17 @@ class Collider : public Component {
   protected:
     // A bare Collider has no shape and never joins the world.
     virtual Shape LocalShape() const { return {}; }
+    // Every setter calls this: the physics world rebuilds the collider before its next
+    // query or step, and looks at nothing that did not change.
+    void Changed();
 
   private:
     friend class PhysicsWorld;
+    void OnLayerChanged() final { Changed(); }
+
+    glm::vec3 center_{0.0f};
+    bool isTrigger_ = false;
+    LayerMask triggerLayers_{0xFFFFFFFFu};
 
     std::uint64_t order_;                   // creation order, for the trigger calls
     PhysicsWorld::Entry* entry_ = nullptr;  // set while in the world

@@ -32,21 +32,23 @@ void Physics::Install() {
 }
 
 void RegisterPhysics() {
+    // Through the setters, so that the physics world hears of every change.
     TypeRegistry::RegisterComponent<Collider>("Collider")
-        .Field("center", &Collider::center)
-        .Field("isTrigger", &Collider::isTrigger)
-        .Field("triggerLayers", &Collider::triggerLayers);
+        .Property<glm::vec3>("center", &Collider::center, &Collider::SetCenter)
+        .Property<bool>("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger)
+        .Property<LayerMask>("triggerLayers", &Collider::triggerLayers,
+                             &Collider::SetTriggerLayers);
     TypeRegistry::RegisterComponent<BoxCollider>("BoxCollider")
         .Base<Collider>()
-        .Field("size", &BoxCollider::size);
+        .Property<glm::vec3>("size", &BoxCollider::size, &BoxCollider::SetSize);
     TypeRegistry::RegisterComponent<SphereCollider>("SphereCollider")
         .Base<Collider>()
-        .Field("radius", &SphereCollider::radius);
+        .Property<float>("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
     TypeRegistry::RegisterComponent<CapsuleCollider>("CapsuleCollider")
         .Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Property<float>("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius)
+        .Property<float>("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight)
+        .Property<int>("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
     TypeRegistry::RegisterComponent<Rigidbody>("Rigidbody");
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/SafeCall.h"
@@ -356,9 +357,11 @@ bool RayShape(const Collider::Shape& shape, glm::vec3 origin, glm::vec3 directio
 
 struct PhysicsWorld::Entry {
     Collider* collider = nullptr;
-    std::uint64_t order = 0;   // the collider's creation order
-    std::uint64_t serial = 0;  // this joining of the world, never reused
-    std::size_t index = 0;     // in Impl::entries
+    const Transform* transform = nullptr;  // the collider's own
+    Entry* nextOnTransform = nullptr;      // another collider on the same object
+    std::uint64_t order = 0;               // the collider's creation order
+    std::uint64_t serial = 0;              // this joining of the world, never reused
+    std::size_t index = 0;                 // in Impl::entries
     btBroadphaseProxy* proxy = nullptr;
     Collider::Shape built;     // the shape in world units
     glm::vec3 position{0.0f};  // of the shape's centre, in the world
@@ -367,6 +370,7 @@ struct PhysicsWorld::Entry {
     LayerMask triggerLayers;  // volumes: the layers it reports
     bool trigger = false;
     bool moved = false;  // since the last overlap pass
+    bool stale = false;  // to be rebuilt from its collider at the next sync
     bool grown = false;  // got new overlaps in this step
     // Solids: where this one stands in the list of the volume being matched in this step.
     const Entry* lookupVolume = nullptr;
@@ -390,21 +394,6 @@ Placed PlaceShape(const PhysicsWorld::Entry& entry) {
 bool Reports(const PhysicsWorld::Entry& volume, const PhysicsWorld::Entry& solid) {
     return volume.triggerLayers.Contains(solid.layer);
 }
-
-// What a collider was last built from, kept apart from the entry so that the check at
-// every step runs over a dense array.
-struct Watch {
-    const Collider* collider;
-    const Transform* transform;
-    const SceneObject* object;
-    PhysicsWorld::Entry* entry;
-    std::uint64_t stamp;
-    bool trigger;
-    int layer;
-    LayerMask triggerLayers;
-    glm::vec3 center;
-    Collider::Shape local;
-};
 
 // Collects the entries of the other kind whose bounds in the tree meet a query's.
 struct Neighbours final : btBroadphaseAabbCallback {
@@ -502,19 +491,17 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase{&noPairs};
 
     std::vector<std::unique_ptr<Entry>> entries;
-    std::vector<Watch> watches;   // one for each entry, at its index
     std::vector<Entry*> volumes;  // by creation order
     std::vector<Entry*> moved;
+    std::vector<Entry*> stale;
+    std::unordered_map<const Transform*, Entry*> onTransform;  // the first of each object's
+    std::vector<const Transform*> walk;
     std::vector<Entry*> grown;
     std::vector<Entry*> near;
     std::vector<std::pair<Entry*, Entry*>> touching;  // volume, solid
     std::vector<Collider*> retriggered;
     std::vector<Event> events;
     std::vector<ObjectHandle> receivers;
-
-    std::uint64_t changesMark = 0;
-    std::int64_t syncedFrame = -1;
-    bool needsFullSync = false;  // a collider joined: its fields may be set right after
 
     std::int64_t step = 0;
     std::uint64_t nextSerial = 1;
@@ -543,15 +530,12 @@ struct PhysicsWorld::Impl {
         entry.collider = &collider;
         entry.order = collider.order_;
         entry.serial = nextSerial++;
-        entry.trigger = collider.isTrigger;
+        entry.trigger = collider.isTrigger();
         entry.index = entries.size();
-        Watch watch{};
-        watch.collider = &collider;
-        watch.transform = &collider.transform();
-        watch.object = &collider.gameObject();
-        watch.entry = &entry;
-        watch.trigger = entry.trigger;
-        watches.push_back(watch);
+        entry.transform = &collider.transform();
+        Entry*& first = onTransform[entry.transform];
+        entry.nextOnTransform = first;
+        first = &entry;
         Place(entry, false);
         glm::vec3 low, high;
         Bounds(PlaceShape(entry), low, high);
@@ -566,7 +550,6 @@ struct PhysicsWorld::Impl {
                 [](const Entry* v, std::uint64_t order) { return v->order < order; });
             volumes.insert(at, &entry);
         }
-        needsFullSync = true;
         joinedSinceRebuild++;
         lastJoinStep = step;
     }
@@ -582,16 +565,26 @@ struct PhysicsWorld::Impl {
         }
         broadphase.destroyProxy(entry->proxy, nullptr);
         if (entry->moved) std::erase(moved, entry);
+        if (entry->stale) std::erase(stale, entry);
+        Unlink(*entry);
         const std::size_t at = entry->index;
         std::unique_ptr<Entry> owned = std::move(entries[at]);
         if (at + 1 != entries.size()) {
             entries[at] = std::move(entries.back());
             entries[at]->index = at;
-            watches[at] = watches.back();
         }
         entries.pop_back();
-        watches.pop_back();
         collider.entry_ = nullptr;
+    }
+
+    void Unlink(Entry& entry) {
+        auto found = onTransform.find(entry.transform);
+        if (found == onTransform.end()) return;
+        Entry** link = &found->second;
+        while (*link && *link != &entry)
+            link = &(*link)->nextOnTransform;
+        if (*link) *link = entry.nextOnTransform;
+        if (!found->second) onTransform.erase(found);
     }
 
     void Forget(Collider& collider) {
@@ -639,12 +632,13 @@ struct PhysicsWorld::Impl {
             entry->collider->entry_ = nullptr;
         }
         entries.clear();
-        watches.clear();
         volumes.clear();
         moved.clear();
+        stale.clear();
+        onTransform.clear();
         grown.clear();
         events.clear();
-        needsFullSync = false;
+        Transform::ClearChanged();
     }
 
     // ---- poses ----
@@ -663,20 +657,14 @@ struct PhysicsWorld::Impl {
 
     // Rebuilds the entry from its collider: shape, pose, layers and bounds.
     void Place(Entry& entry, bool inWorld) {
-        Collider& collider = *entry.collider;
-        Watch& watch = watches[entry.index];
-        const Transform& transform = *watch.transform;
-        watch.stamp = transform.worldStamp();
-        watch.center = collider.center;
-        watch.local = collider.LocalShape();
-        watch.layer = collider.layer();
-        watch.triggerLayers = collider.triggerLayers;
+        const Collider& collider = *entry.collider;
+        const Transform& transform = *entry.transform;
         const glm::vec3 scale = transform.lossyScale();
-        entry.built = Scaled(watch.local, scale);
-        entry.layer = watch.layer;
-        entry.triggerLayers = watch.triggerLayers;
+        entry.built = Scaled(collider.LocalShape(), scale);
+        entry.layer = collider.layer();
+        entry.triggerLayers = collider.triggerLayers();
         const glm::quat rotation = transform.rotation();
-        entry.position = transform.position() + rotation * (collider.center * scale);
+        entry.position = transform.position() + rotation * (collider.center() * scale);
         entry.rotation = rotation;
         if (inWorld) {
             glm::vec3 low, high;
@@ -686,74 +674,53 @@ struct PhysicsWorld::Impl {
         MarkMoved(entry);
     }
 
-    // Every transform change takes the next number of one shared counter: the same number
-    // as at the last look means nothing moved.
-    bool TransformsChanged() {
-        const std::uint64_t now = Transform::changeCount();
-        const bool changed = now != changesMark;
-        changesMark = now;
-        return changed;
+    void MarkStale(Entry& entry) {
+        if (entry.stale) return;
+        entry.stale = true;
+        stale.push_back(&entry);
     }
 
-    static bool Unchanged(const Watch& watch) {
-        const Collider& collider = *watch.collider;
-        return watch.transform->worldStamp() == watch.stamp && collider.center == watch.center &&
-               watch.object->layer() == watch.layer &&
-               collider.triggerLayers == watch.triggerLayers &&
-               collider.LocalShape() == watch.local;
-    }
-
-    // The watches a few places ahead of a pass are fetched early: each one points into
-    // three objects spread over the heap, and the passes run over every collider.
-    void Prefetch(std::size_t index) const {
-        constexpr std::size_t kAhead = 8;
-        if (index + kAhead >= watches.size()) return;
-        const Watch& ahead = watches[index + kAhead];
-        __builtin_prefetch(ahead.collider);
-        __builtin_prefetch(ahead.transform);
-        __builtin_prefetch(ahead.object);
-    }
-
-    // Every collider checked against its transform and fields.
-    void FullSync() {
-        TransformsChanged();
-        retriggered.clear();
-        for (std::size_t i = 0; i < watches.size(); ++i) {
-            Prefetch(i);
-            const Watch& watch = watches[i];
-            if (watch.collider->isTrigger != watch.trigger) {
-                retriggered.push_back(watch.entry->collider);
-                continue;
-            }
-            if (!Unchanged(watch)) Place(*watch.entry, true);
+    // Every collider on the transform or below it is rebuilt at the next sync.
+    void MarkSubtree(const Transform& top) {
+        walk.assign(1, &top);
+        while (!walk.empty()) {
+            const Transform* transform = walk.back();
+            walk.pop_back();
+            if (auto found = onTransform.find(transform); found != onTransform.end())
+                for (Entry* entry = found->second; entry; entry = entry->nextOnTransform)
+                    MarkStale(*entry);
+            walk.insert(walk.end(), transform->children().begin(), transform->children().end());
         }
+    }
+
+    // A transform in the changed list under another one there is taken with its ancestor.
+    static bool AncestorChanged(const Transform& transform) {
+        for (const Transform* t = transform.parent(); t; t = t->parent())
+            if (t->inChanged()) return true;
+        return false;
+    }
+
+    // Brings the world up to date before a query or step: only the colliders whose
+    // transforms (or their ancestors') changed, or whose fields or layer did, are rebuilt.
+    void Sync() {
+        for (const Transform* transform : Transform::changed())
+            if (!AncestorChanged(*transform)) MarkSubtree(*transform);
+        Transform::ClearChanged();
+        if (stale.empty()) return;
+        retriggered.clear();
+        for (Entry* entry : stale) {
+            entry->stale = false;
+            if (entry->collider->isTrigger() != entry->trigger)
+                retriggered.push_back(entry->collider);
+            else
+                Place(*entry, true);
+        }
+        stale.clear();
         // A collider that became or stopped being a volume joins again as the other kind.
         for (Collider* collider : retriggered) {
             Remove(*collider, false);
             Add(*collider);
         }
-        needsFullSync = false;
-        syncedFrame = Time::frameCount();
-    }
-
-    // Every collider whose transform moved.
-    void TransformSync() {
-        for (std::size_t i = 0; i < watches.size(); ++i) {
-            Prefetch(i);
-            const Watch& watch = watches[i];
-            if (watch.transform->worldStamp() != watch.stamp) Place(*watch.entry, true);
-        }
-    }
-
-    // Before a query: the first of a frame, or the first after a collider joined, checks
-    // every collider's fields too; later ones in the same frame only what moved.
-    void SyncForQuery() {
-        const bool moved = TransformsChanged();
-        if (needsFullSync || syncedFrame != Time::frameCount()) {
-            FullSync();
-            return;
-        }
-        if (moved) TransformSync();
     }
 
     // ---- overlaps ----
@@ -761,7 +728,7 @@ struct PhysicsWorld::Impl {
     void Step() {
         if (delivering) return;
         ++step;
-        FullSync();
+        Sync();
         RebuildTreesAfterLoads();
         FindOverlaps();
         MakeEvents();
@@ -992,7 +959,7 @@ struct PhysicsWorld::Impl {
 
     bool Raycast(const Ray& ray, LayerMask mask, RaycastHit& hit) {
         hit = {};
-        SyncForQuery();
+        Sync();
         Segment segment;
         if (!Clip(ray, segment)) return false;
         RayHits result{.mask = mask};
@@ -1004,7 +971,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<RaycastHit> RaycastAll(const Ray& ray, LayerMask mask) {
         std::vector<RaycastHit> hits;
-        SyncForQuery();
+        Sync();
         Segment segment;
         if (!Clip(ray, segment)) return hits;
         RayHits result{.mask = mask, .all = true};
@@ -1055,8 +1022,11 @@ bool PhysicsWorld::Raycast(const Ray& ray, LayerMask mask, RaycastHit& hit) {
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, LayerMask mask) {
     return impl_->RaycastAll(ray, mask);
 }
+void PhysicsWorld::Changed(Collider& collider) {
+    if (collider.entry_) impl_->MarkStale(*collider.entry_);
+}
 void PhysicsWorld::SyncAll() {
-    impl_->FullSync();
+    impl_->Sync();
 }
 void PhysicsWorld::Clear() {
     impl_->Clear();

@@ -25,15 +25,20 @@ class PhysicsWorld {
     void Add(Collider& collider);
     void Remove(Collider& collider, bool silently);
     void Forget(Collider& collider);
+    // A collider's fields or layer changed: it is rebuilt before the next query or step.
+    void Changed(Collider& collider);
 
     // One fixed step: collider poses from their transforms, the overlaps of the trigger
     // volumes, then their enter, stay and leave calls. Only pairs with a collider that
     // moved (or whose fields or layer changed) are tested again; the others keep theirs.
+    // Nothing is polled: transforms keep a list of what changed, colliders' setters and
+    // the object's layer tell the world.
     void Step();
 
     bool Raycast(const Ray& ray, LayerMask mask, RaycastHit& hit);
     std::vector<RaycastHit> RaycastAll(const Ray& ray, LayerMask mask);
-    // Every collider brought up to date with its transform and fields.
+    // Every collider brought up to date with its transform and fields (queries and steps
+    // do this themselves).
     void SyncAll();
 
     // Empties the world without a call to anyone.

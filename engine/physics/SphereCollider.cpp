@@ -3,7 +3,7 @@
 namespace engine {
 
 Collider::Shape SphereCollider::LocalShape() const {
-    return {.kind = Shape::Kind::Sphere, .radius = radius};
+    return {.kind = Shape::Kind::Sphere, .radius = radius_};
 }
 
 }  // namespace engine

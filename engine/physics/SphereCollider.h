@@ -7,10 +7,17 @@ namespace engine {
 // object's scale.
 class SphereCollider : public Collider {
   public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        Changed();
+    }
 
   protected:
     Shape LocalShape() const override;
+
+  private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ TEST_F(FixtureLevelPuzzleTest, ContactsComeFromTheColliderShapesWithAMarginAtThe
         SCOPED_TRACE(reach.beyondTouch);
         testkit::ResetEverything();
         SetUp();
-        Root("Frost").GetComponent<engine::SphereCollider>()->radius = 1.6f + reach.beyondTouch;
+        Root("Frost").GetComponent<engine::SphereCollider>()->SetRadius(1.6f + reach.beyondTouch);
         Step(5);
         const LevelPuzzle puzzle = LevelPuzzle::FromWorld();
         const int frostItem = ItemNamed(puzzle, "Frost");

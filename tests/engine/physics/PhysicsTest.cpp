@@ -76,7 +76,7 @@ class Label : public Component {
 
 BoxCollider& AddBox(SceneObject& object, glm::vec3 size = glm::vec3(1.0f)) {
     auto& box = object.AddComponent<BoxCollider>();
-    box.size = size;
+    box.SetSize(size);
     return box;
 }
 
@@ -104,8 +104,8 @@ class PhysicsTest : public testkit::SceneTest {
         SceneObject& object = Create(name);
         object.transform().SetPosition(position);
         auto& sphere = object.AddComponent<SphereCollider>();
-        sphere.radius = radius;
-        sphere.isTrigger = true;
+        sphere.SetRadius(radius);
+        sphere.SetIsTrigger(true);
         object.AddComponent<Recorder>();
         return object;
     }
@@ -186,7 +186,7 @@ const ShapeCase kShapeCases[] = {
     {"BoxSizeTimesScale",
      [](SceneObject& o) {
          o.transform().SetLocalScale({1, 2, 1});
-         o.AddComponent<BoxCollider>().size = {2, 1.5f, 1};  // 3 high after scaling
+         o.AddComponent<BoxCollider>().SetSize({2, 1.5f, 1});  // 3 high after scaling
      },
      {0, 10, 0},
      {0, -1, 0},
@@ -197,7 +197,7 @@ const ShapeCase kShapeCases[] = {
          o.transform().SetPosition({5, 0, 0});
          o.transform().SetEulerAngles({0, 90, 0});  // local z is world x
          o.transform().SetLocalScale({1, 1, 2});
-         o.AddComponent<BoxCollider>().center = {0, 0, 1};  // 2 along world x: centre x 7
+         o.AddComponent<BoxCollider>().SetCenter({0, 0, 1});  // 2 along world x: centre x 7
      },
      {20, 0, 0},
      {-1, 0, 0},
@@ -230,7 +230,7 @@ const ShapeCase kShapeCases[] = {
      8.5f,
      {0, 0, -1}},
     {"SphereMetOffCentre",
-     [](SceneObject& o) { o.AddComponent<SphereCollider>().radius = 1; },
+     [](SceneObject& o) { o.AddComponent<SphereCollider>().SetRadius(1); },
      {0.6f, 0, -5},
      {0, 0, 1},
      4.2f,
@@ -238,8 +238,8 @@ const ShapeCase kShapeCases[] = {
     {"CapsuleAlongXMetAtItsCap",
      [](SceneObject& o) {
          auto& capsule = o.AddComponent<CapsuleCollider>();
-         capsule.direction = 0;
-         capsule.height = 4;
+         capsule.SetDirection(0);
+         capsule.SetHeight(4);
      },
      {10, 0, 0},
      {-1, 0, 0},
@@ -254,8 +254,8 @@ const ShapeCase kShapeCases[] = {
     {"CapsuleAlongZShorterThanItsWidthIsASphere",
      [](SceneObject& o) {
          auto& capsule = o.AddComponent<CapsuleCollider>();
-         capsule.direction = 2;
-         capsule.height = 0.2f;
+         capsule.SetDirection(2);
+         capsule.SetHeight(0.2f);
      },
      {0, 0, -10},
      {0, 0, 1},
@@ -316,10 +316,10 @@ TEST_F(PhysicsTest, TriggersAreNeverHit) {
 
     // Turning a trigger into a solid puts it in the casts, and back.
     SphereCollider& sphere = *zone.GetComponent<SphereCollider>();
-    sphere.isTrigger = false;
+    sphere.SetIsTrigger(false);
     Steps(1);
     EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "Zone");
-    sphere.isTrigger = true;
+    sphere.SetIsTrigger(true);
     Steps(1);
     EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "Wall");
 }
@@ -406,14 +406,16 @@ TEST_F(PhysicsTest, ACastInUpdateSeesWhatWasMovedEarlierInTheSameFrame) {
     EXPECT_EQ(seen, (Strings{"none", "Mover@75", "Passenger@25", "Mover@65", "Late@40"}));
     EXPECT_EQ(passenger.transform().position(), glm::vec3(10, 0, 3));
 
-    // A shape field changed with nothing moving is seen after SyncTransforms, and in the
-    // next frame in any case (this one has no physics step).
-    mover.GetComponent<BoxCollider>()->size = {1, 1, 1.0f / 3};
-    Physics::SyncTransforms();
+    // A shape field changed with nothing moving is seen by the very next cast, and a
+    // layer change by the next masked one.
+    mover.GetComponent<BoxCollider>()->SetSize({1, 1, 1.0f / 3});
     EXPECT_NEAR(Cast({20, 0, 0}, {0, 0, 1}).distance, 7.5f, kTolerance);
-    mover.GetComponent<BoxCollider>()->center = {0, 0, -1};
-    Step(1, 0.001f);
+    mover.GetComponent<BoxCollider>()->SetCenter({0, 0, -1});
     EXPECT_NEAR(Cast({20, 0, 0}, {0, 0, 1}).distance, 4.5f, kTolerance);
+    mover.SetLayer(12);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({{20, 0, 0}, {0, 0, 1}}, LayerMask::Of({0}), hit));
+    EXPECT_TRUE(Physics::Raycast({{20, 0, 0}, {0, 0, 1}}, LayerMask::Of({12}), hit));
 }
 
 TEST_F(PhysicsTest, CollidersFromDataCarryTheirFields) {
@@ -439,18 +441,18 @@ TEST_F(PhysicsTest, CollidersFromDataCarryTheirFields) {
     SceneObject& body = *roots[0];
     const BoxCollider& box =
         *body.transform().GetChild(0)->gameObject().GetComponent<BoxCollider>();
-    EXPECT_EQ(box.center, glm::vec3(0, 1, 0));
-    EXPECT_EQ(box.size, glm::vec3(2, 4, 2));
-    EXPECT_FALSE(box.isTrigger);
-    EXPECT_EQ(box.triggerLayers, LayerMask{0xFFFFFFFFu});  // every layer unless authored
+    EXPECT_EQ(box.center(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(box.size(), glm::vec3(2, 4, 2));
+    EXPECT_FALSE(box.isTrigger());
+    EXPECT_EQ(box.triggerLayers(), LayerMask{0xFFFFFFFFu});  // every layer unless authored
     const SphereCollider& sphere = *roots[1]->GetComponent<SphereCollider>();
-    EXPECT_TRUE(sphere.isTrigger);
-    EXPECT_EQ(sphere.radius, 3.0f);
-    EXPECT_EQ(sphere.triggerLayers, LayerMask::Of({8, 9}));
+    EXPECT_TRUE(sphere.isTrigger());
+    EXPECT_EQ(sphere.radius(), 3.0f);
+    EXPECT_EQ(sphere.triggerLayers(), LayerMask::Of({8, 9}));
     const CapsuleCollider& capsule = *roots[2]->GetComponent<CapsuleCollider>();
-    EXPECT_EQ(capsule.radius, 0.25f);
-    EXPECT_EQ(capsule.height, 3.0f);
-    EXPECT_EQ(capsule.direction, 2);
+    EXPECT_EQ(capsule.radius(), 0.25f);
+    EXPECT_EQ(capsule.height(), 3.0f);
+    EXPECT_EQ(capsule.direction(), 2);
 
     // Hit from above: the box's top is at 1 + 2, the trigger is passed over, the body reported.
     RaycastHit hit;
@@ -542,7 +544,7 @@ TEST_P(OverlapShapeTest, OverlapFollowsTheShapesInTheWorld) {
     volume.AddComponent<Recorder>();
     GetParam().volume(volume);
     for (Collider* collider : volume.GetComponents<Collider>())
-        collider->isTrigger = true;
+        collider->SetIsTrigger(true);
     GetParam().solid(Create("Solid"));
     Steps(1);
     const Strings entered{"Zone.Enter(Solid)@1", "Zone.Stay(Solid)@1"};
@@ -571,7 +573,7 @@ const OverlapCase kOverlapCases[] = {
     {"TurnedBoxReachesWithItsEdge",
      [](SceneObject& v) {
          v.transform().SetEulerAngles({0, 45, 0});
-         v.AddComponent<BoxCollider>().size = {2, 2, 2};
+         v.AddComponent<BoxCollider>().SetSize({2, 2, 2});
      },
      [](SceneObject& s) {
          Place(s, {kRoot2 + 0.45f, 0, 0});
@@ -581,7 +583,7 @@ const OverlapCase kOverlapCases[] = {
     {"TurnedBoxJustShort",
      [](SceneObject& v) {
          v.transform().SetEulerAngles({0, 45, 0});
-         v.AddComponent<BoxCollider>().size = {2, 2, 2};
+         v.AddComponent<BoxCollider>().SetSize({2, 2, 2});
      },
      [](SceneObject& s) {
          Place(s, {kRoot2 + 0.55f, 0, 0});
@@ -591,8 +593,8 @@ const OverlapCase kOverlapCases[] = {
     {"CapsuleEndTouchesASphere",
      [](SceneObject& v) {
          auto& capsule = v.AddComponent<CapsuleCollider>();
-         capsule.direction = 2;
-         capsule.height = 4;
+         capsule.SetDirection(2);
+         capsule.SetHeight(4);
      },
      [](SceneObject& s) {
          Place(s, {0, 0, 2.45f});
@@ -602,8 +604,8 @@ const OverlapCase kOverlapCases[] = {
     {"CapsuleEndShortOfASphere",
      [](SceneObject& v) {
          auto& capsule = v.AddComponent<CapsuleCollider>();
-         capsule.direction = 2;
-         capsule.height = 4;
+         capsule.SetDirection(2);
+         capsule.SetHeight(4);
      },
      [](SceneObject& s) {
          Place(s, {0, 0, 2.55f});
@@ -638,7 +640,7 @@ const OverlapCase kOverlapCases[] = {
      false},
     {"BoxWhollyInsideABox",
      [](SceneObject& v) {
-         v.AddComponent<BoxCollider>().size = {10, 10, 10};
+         v.AddComponent<BoxCollider>().SetSize({10, 10, 10});
      },
      [](SceneObject& s) {
          Place(s, {1, 2, 3});
@@ -646,7 +648,7 @@ const OverlapCase kOverlapCases[] = {
      },
      true},
     {"SphereWhollyInsideASphere",
-     [](SceneObject& v) { v.AddComponent<SphereCollider>().radius = 5; },
+     [](SceneObject& v) { v.AddComponent<SphereCollider>().SetRadius(5); },
      [](SceneObject& s) {
          Place(s, {1, -1, 0});
          s.AddComponent<SphereCollider>();
@@ -654,23 +656,23 @@ const OverlapCase kOverlapCases[] = {
      true},
     {"VolumeCentreOffset",
      [](SceneObject& v) {
-         v.AddComponent<SphereCollider>().center = {0, 5, 0};
+         v.AddComponent<SphereCollider>().SetCenter({0, 5, 0});
      },
      [](SceneObject& s) {
          Place(s, {0, 5.5f, 0});
-         s.AddComponent<SphereCollider>().radius = 0.1f;
+         s.AddComponent<SphereCollider>().SetRadius(0.1f);
      },
      true},
     {"VolumeCentreOffsetLeavesTheOrigin",
      [](SceneObject& v) {
-         v.AddComponent<SphereCollider>().center = {0, 5, 0};
+         v.AddComponent<SphereCollider>().SetCenter({0, 5, 0});
      },
-     [](SceneObject& s) { s.AddComponent<SphereCollider>().radius = 0.1f; }, false},
+     [](SceneObject& s) { s.AddComponent<SphereCollider>().SetRadius(0.1f); }, false},
     {"CapsuleSideReachesABox",
      [](SceneObject& v) {
          auto& capsule = v.AddComponent<CapsuleCollider>();
-         capsule.direction = 0;
-         capsule.height = 4;
+         capsule.SetDirection(0);
+         capsule.SetHeight(4);
      },
      [](SceneObject& s) {
          Place(s, {0.3f, 0.95f, 0});
@@ -680,8 +682,8 @@ const OverlapCase kOverlapCases[] = {
     {"CapsuleSideShortOfABox",
      [](SceneObject& v) {
          auto& capsule = v.AddComponent<CapsuleCollider>();
-         capsule.direction = 0;
-         capsule.height = 4;
+         capsule.SetDirection(0);
+         capsule.SetHeight(4);
      },
      [](SceneObject& s) {
          Place(s, {0.3f, 1.05f, 0});
@@ -691,8 +693,8 @@ const OverlapCase kOverlapCases[] = {
     {"CapsuleEndReachesABoxPastIt",
      [](SceneObject& v) {
          auto& capsule = v.AddComponent<CapsuleCollider>();
-         capsule.direction = 0;
-         capsule.height = 4;
+         capsule.SetDirection(0);
+         capsule.SetHeight(4);
      },
      [](SceneObject& s) {
          Place(s, {1.5f + 0.45f + 0.5f, 0.4f, 0});  // its face 0.45 past the end cap centre
@@ -702,8 +704,8 @@ const OverlapCase kOverlapCases[] = {
     {"TurnedBoxCornerReachesACapsule",
      [](SceneObject& v) {
          auto& capsule = v.AddComponent<CapsuleCollider>();
-         capsule.direction = 0;
-         capsule.height = 4;
+         capsule.SetDirection(0);
+         capsule.SetHeight(4);
      },
      [](SceneObject& s) {
          Place(s, {0.2f, 0.5f + kRoot2 / 2 - 0.05f, 0});
@@ -714,8 +716,8 @@ const OverlapCase kOverlapCases[] = {
     {"TurnedBoxCornerShortOfACapsule",
      [](SceneObject& v) {
          auto& capsule = v.AddComponent<CapsuleCollider>();
-         capsule.direction = 0;
-         capsule.height = 4;
+         capsule.SetDirection(0);
+         capsule.SetHeight(4);
      },
      [](SceneObject& s) {
          Place(s, {0.2f, 0.5f + kRoot2 / 2 + 0.05f, 0});
@@ -726,7 +728,7 @@ const OverlapCase kOverlapCases[] = {
     {"FlatBoxUnderASphere", [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
      [](SceneObject& s) {
          Place(s, {0, -0.45f, 0});
-         s.AddComponent<BoxCollider>().size = {10, 0, 10};
+         s.AddComponent<BoxCollider>().SetSize({10, 0, 10});
      },
      true},
     {"DisabledSolidIsNotSeen", [](SceneObject& v) { v.AddComponent<SphereCollider>(); },
@@ -754,7 +756,7 @@ TEST_F(PhysicsTest, VolumesAndCollidersMovingInTheSameStepKeepEachOverlapOnce) {
 
 TEST_F(PhysicsTest, AVolumeHearsOnlyCollidersOnItsTriggerLayers) {
     SceneObject& zone = Volume("Zone", {0, 0, 0}, 2);
-    zone.GetComponent<SphereCollider>()->triggerLayers = LayerMask::Of({9});
+    zone.GetComponent<SphereCollider>()->SetTriggerLayers(LayerMask::Of({9}));
     SceneObject& crate = Box("Crate", {0, 0, 1}, 9);
     Box("Floor", {0, -1, 0}, 10);
     Steps(1);            // only the crate's layer is heard
@@ -762,7 +764,7 @@ TEST_F(PhysicsTest, AVolumeHearsOnlyCollidersOnItsTriggerLayers) {
     Steps(1);
     crate.SetLayer(9);
     Steps(1);
-    zone.GetComponent<SphereCollider>()->triggerLayers = LayerMask::Of({9, 10});
+    zone.GetComponent<SphereCollider>()->SetTriggerLayers(LayerMask::Of({9, 10}));
     Steps(1);
     EXPECT_EQ(record, (Strings{"Zone.Enter(Crate)@1", "Zone.Stay(Crate)@1", "Zone.Exit(Crate)@2",
                                "Zone.Enter(Crate)@3", "Zone.Stay(Crate)@3", "Zone.Stay(Crate)@4",
@@ -773,9 +775,9 @@ TEST_F(PhysicsTest, AShapeChangedInPlaceIsSeenInTheNextStep) {
     SceneObject& zone = Volume("Zone", {0, 0, 0}, 1);
     SceneObject& crate = Box("Crate", {3, 0, 0});
     Steps(1);
-    zone.GetComponent<SphereCollider>()->radius = 3;  // reaches the crate now
+    zone.GetComponent<SphereCollider>()->SetRadius(3);  // reaches the crate now
     Steps(1);
-    crate.GetComponent<BoxCollider>()->center = {5, 0, 0};  // its box leaves, the object stays
+    crate.GetComponent<BoxCollider>()->SetCenter({5, 0, 0});  // its box leaves, the object stays
     Steps(1);
     EXPECT_EQ(record, (Strings{"Zone.Enter(Crate)@2", "Zone.Stay(Crate)@2", "Zone.Exit(Crate)@3"}));
 }
@@ -877,7 +879,7 @@ class Thrower : public Component {
 TEST_F(PhysicsTest, AFailingReceiverIsLoggedAndTheOthersStillHearTheirs) {
     SceneObject& zone = Create("Zone");
     zone.AddComponent<Thrower>();
-    zone.AddComponent<SphereCollider>().isTrigger = true;
+    zone.AddComponent<SphereCollider>().SetIsTrigger(true);
     zone.AddComponent<Recorder>();
     Volume("Other", {0, 0, 0});
     Box("Crate", {0, 0, 0});

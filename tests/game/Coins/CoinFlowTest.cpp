@@ -53,8 +53,8 @@ class CoinFlowTest : public coinstest::CoinTest {
 
         engine::SceneObject& chef = Create("Chef");
         auto& volume = chef.AddComponent<engine::SphereCollider>();
-        volume.isTrigger = true;
-        volume.radius = 1.5f;
+        volume.SetIsTrigger(true);
+        volume.SetRadius(1.5f);
         character = &chef.AddComponent<CharacterBehaviour>();
         character->characterStatus = &hungry;
         engine::Transform& spot = Create("CoinSpot", &chef).transform();

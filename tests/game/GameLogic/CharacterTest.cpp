@@ -55,8 +55,8 @@ class CharacterTest : public testkit::SceneTest {
         Create("Caller").AddComponent<UIFXCaller>().fxCaller = &effects;
 
         auto& chef = Create("Chef");
-        chef.AddComponent<engine::SphereCollider>().isTrigger = true;
-        chef.GetComponent<engine::SphereCollider>()->radius = 1.5f;
+        chef.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
+        chef.GetComponent<engine::SphereCollider>()->SetRadius(1.5f);
         auto& animator = chef.AddComponent<engine::Animator>();
         animator.states = {"Droop", "Bounce"};
         auto& mesh = Create("Mesh", &chef);

@@ -84,7 +84,7 @@ TEST_F(EventHookInvokerTest, AnObjectOfAChosenLayerEnteringTheVolumeFiresTheChos
     for (const Case& c : cases) {
         fired.clear();
         auto& zone = Create("Zone");
-        zone.AddComponent<engine::SphereCollider>().isTrigger = true;
+        zone.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
         auto& invoker = zone.AddComponent<EventHookInvoker>();
         invoker.Events = {Entry("A", "first"), Entry("B", "second")};
         invoker.useTriggerEvents = c.useTriggerEvents;
