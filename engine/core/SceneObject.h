@@ -48,14 +48,14 @@ class SceneObject final : public Object {
     template <typename T>
     T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+            if (auto* found = As<T>(component.get())) return found;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+            if (auto* match = As<T>(component.get())) found.push_back(match);
         return found;
     }
     // Depth first, this object included; inactive objects are passed over unless asked.
@@ -83,6 +83,17 @@ class SceneObject final : public Object {
   private:
     friend class World;
     explicit SceneObject(std::string objectName);
+
+    // The component as a T, or null. A final class has no subclasses, so its exact type
+    // decides, at a fraction of a dynamic_cast's cost (characters look for an object's
+    // behaviour on every trigger call).
+    template <typename T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+        else
+            return dynamic_cast<T*>(component);
+    }
 
     // Calls visit on this object and its descendants, depth first, until it returns false.
     template <typename Visit>

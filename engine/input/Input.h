@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "engine/core/Statics.h"
+
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -27,18 +29,26 @@ struct InputFrame {
 class Input {
   public:
     // Button 0 is the primary button; the others are never pressed on a phone.
-    static glm::vec2 mousePosition();
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
-    static int touchCount();
-    static const Touch& GetTouch(int index);
+    // Inline: every draggable asks each frame.
+    static glm::vec2 mousePosition() { return current_.get().pointer; }
+    static bool GetMouseButton(int button) { return button == 0 && current_.get().primaryHeld; }
+    static bool GetMouseButtonDown(int button) {
+        return button == 0 && current_.get().primaryWentDown;
+    }
+    static bool GetMouseButtonUp(int button) {
+        return button == 0 && current_.get().primaryWentUp;
+    }
+    static int touchCount() { return static_cast<int>(current_.get().touches.size()); }
+    static const Touch& GetTouch(int index) { return current_.get().touches.at(index); }
 
-    static const InputFrame& frame();
+    static const InputFrame& frame() { return current_.get(); }
     static void SetFrame(InputFrame frame);
     // Keeps the pointer and what is held, drops this frame's edges and ended touches:
     // what a front end writes for a frame in which nothing happened.
     static void ClearEdges();
+
+  private:
+    static inline Static<InputFrame> current_;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace com::bramvik::tools::GridSystem {
 class GridObject;
 }
 
-class ObjectBehaviour : public engine::Component {
+class ObjectBehaviour final : public engine::Component {
   public:
     NegatingStatus* negatingStatus = nullptr;
 
