@@ -263,4 +263,30 @@ TEST_F(TransformTest, TranslateMovesAlongOwnAxesOrWorldAxesInWorldUnits) {
     EXPECT_TRUE(Near(t.position(), {1, 0, 0}));
 }
 
+// The list of changed transforms holds each changed one once, not the children that moved
+// with it, and never one whose memory has gone.
+TEST_F(TransformTest, TheChangedListHoldsEachChangedTransformOnceUntilCleared) {
+    Transform& parent = Create("Parent").transform();
+    Transform& child = Create("Child", &parent.gameObject()).transform();
+    Transform& other = Create("Other").transform();
+    Transform::ClearChanged();
+
+    parent.SetLocalPosition({1, 0, 0});
+    parent.SetLocalEulerAngles({0, 90, 0});
+    other.SetLocalScale(vec3(2));
+    EXPECT_EQ(Names(Transform::changed()), (std::vector<std::string>{"Parent", "Other"}));
+    EXPECT_FALSE(child.inChanged());  // moved, but only with its parent
+
+    Transform::ClearChanged();
+    EXPECT_TRUE(Transform::changed().empty());
+    EXPECT_FALSE(other.inChanged());
+    other.SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(Names(Transform::changed()), (std::vector<std::string>{"Other"}));
+
+    // Freed memory leaves the list.
+    parent.SetLocalPosition({2, 0, 0});
+    engine::World::Get().Reset();
+    EXPECT_TRUE(Transform::changed().empty());
+}
+
 }  // namespace
