@@ -4,8 +4,8 @@
 // Rays have no distance limit: each cast runs from the ray's origin to where it leaves
 // the bounds of all colliders (the walk of the broadphase tree needs a finite segment).
 // Triggers are never hit, and a ray that starts inside a collider does not hit that
-// collider. Colliders moved since the last query or step are brought up to date before
-// each cast.
+// collider. Colliders moved, reshaped or moved to another layer since the last query or
+// step are brought up to date before each cast.
 #include <vector>
 
 #include "engine/core/LayerMask.h"
@@ -21,9 +21,8 @@ class Physics {
     // Every hit among colliders whose layer is in the mask, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, LayerMask mask);
 
-    // Brings every collider up to date with its transform and fields now. Casts do this
-    // on their own when a transform moved; this is for shape fields (size, radius, centre)
-    // changed since and cast again in the same frame.
+    // Brings every changed collider up to date now. Casts and steps do this on their own;
+    // nothing else needs it.
     static void SyncTransforms();
 
     // Puts the fixed physics step into the world's frame and empties the physics world on
