@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/GameLogic/CoinCounter.h"
@@ -29,11 +30,17 @@ void BM_DragFrameOnGeneratedLevel(benchmark::State& state) {
     RegisterGame();
     engine::World& world = engine::World::Get();
     world.Reset();
+    engine::Resources::SetAssetsRoot(MOODGRID_ASSETS_DIR);  // the game's templates
     world.CreateScene("Bench");
     GameVariables::Default()->fromLoader = false;
     const auto level = bench::GeneratedLevel::Build(static_cast<int>(state.range(0)),
                                                     static_cast<int>(state.range(1)),
                                                     static_cast<int>(state.range(2)));
+    if (level.objects.empty()) {
+        state.SkipWithError("the level has no objects: the templates did not load");
+        world.Reset();
+        return;
+    }
     if (state.range(3) != 0) level.starter->BeginLevel();
     for (int i = 0; i < 3; ++i)
         world.Frame(engine::Time::headlessStep);
@@ -90,6 +97,7 @@ void BM_HeapPerCharacterCopy(benchmark::State& state) {
     engine::Log::Silence();
     engine::Engine::Start();
     RegisterGame();
+    engine::Resources::SetAssetsRoot(MOODGRID_ASSETS_DIR);
     GameVariables::Default()->fromLoader = false;
     double bytes = 0;
     for (auto _ : state) {
