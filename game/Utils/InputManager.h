@@ -12,28 +12,25 @@ class InputManager : public engine::Component {
 
     // A press began (or ended) this frame: the primary mouse button, or else the first
     // touch's phase. Only the first touch counts; a cancelled touch never ends.
-    // Inline, as every draggable asks both each frame: the advert is looked at only when
-    // there is a touch.
+    // Inline, as every draggable asks both each frame.
     static bool TouchingBegan() {
-        if (!active_) return false;
-        using engine::Input;
-        const bool began =
-            Input::GetMouseButtonDown(0) ||
-            (Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began);
-        return began && !AdvertShowing();
+        return Gated(engine::Input::GetMouseButtonDown(0), engine::TouchPhase::Began);
     }
     static bool TouchingEnded() {
-        if (!active_) return false;
-        using engine::Input;
-        const bool ended =
-            Input::GetMouseButtonUp(0) ||
-            (Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Ended);
-        return ended && !AdvertShowing();
+        return Gated(engine::Input::GetMouseButtonUp(0), engine::TouchPhase::Ended);
     }
 
     static inline engine::Static<bool> active_{false};
 
   private:
+    // The press edge, when the gate is open; the advert is looked at only when there is one.
+    static bool Gated(bool mouseEdge, engine::TouchPhase phase) {
+        if (!active_) return false;
+        using engine::Input;
+        const bool edge =
+            mouseEdge || (Input::touchCount() > 0 && Input::GetTouch(0).phase == phase);
+        return edge && !AdvertShowing();
+    }
     // While an advert covers the screen, no touch reaches the game.
     static bool AdvertShowing();
 };
