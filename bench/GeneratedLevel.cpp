@@ -7,7 +7,6 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -90,9 +89,6 @@ GeneratedLevel GeneratedLevel::Build(int characterCount, int objectCount, int po
         character->GetComponent<CharacterBehaviour>()->characterStatus =
             engine::Resources::Load<CharacterStatus>(std::string("Statuses/") + needs[i % 7]);
         character->GetComponent<GridObject>()->centerOnStart = points[nextPoint++];
-        // As the template authors it: the volume hears only the objects' layer.
-        for (engine::Collider* collider : character->GetComponents<engine::Collider>())
-            if (collider->isTrigger()) collider->SetTriggerLayers(engine::LayerMask::Of({9}));
         level.characters.push_back(character);
     }
     for (int i = 0; i < objectCount && nextPoint < pointCount; ++i) {

@@ -1,9 +1,9 @@
 #pragma once
 // The one description of each type's authored fields. Components, settings assets and
 // the plain records inside them register their fields by member pointer (or getter and
-// setter); the loader,
-// the copier behind Instantiate, the saver and the data tools all read this and nothing
-// else lists fields again. Defaults are whatever the C++ member initialisers say.
+// setter); the loader, the copier behind Instantiate, the saver and the data tools all
+// read this and nothing else lists fields again. Defaults are whatever the C++ member
+// initialisers say.
 //
 //     TypeRegistry::RegisterComponent<GridObject>("GridObject")
 //         .Field("gridId", &GridObject::gridId)

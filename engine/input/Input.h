@@ -35,9 +35,7 @@ class Input {
     static bool GetMouseButtonDown(int button) {
         return button == 0 && current_.get().primaryWentDown;
     }
-    static bool GetMouseButtonUp(int button) {
-        return button == 0 && current_.get().primaryWentUp;
-    }
+    static bool GetMouseButtonUp(int button) { return button == 0 && current_.get().primaryWentUp; }
     static int touchCount() { return static_cast<int>(current_.get().touches.size()); }
     static const Touch& GetTouch(int index) { return current_.get().touches.at(index); }
 

@@ -34,7 +34,7 @@ void Collider::SetTriggerLayers(LayerMask layers) {
 }
 
 void Collider::Changed() {
-    if (entry_) PhysicsWorld::Get().Changed(*this);
+    PhysicsWorld::Get().Changed(*this);
 }
 
 int Collider::layer() const {

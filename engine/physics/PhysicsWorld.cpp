@@ -14,7 +14,6 @@
 
 #include "engine/core/SafeCall.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Ray.h"
