@@ -10,6 +10,7 @@
 #include "app/FrameInputSource.h"
 #include "app/FrameProfile.h"
 #include "app/Recording.h"
+#include "app/RunServices.h"
 #include "app/RunSummary.h"
 #include "app/WinCounter.h"
 #include "engine/core/Engine.h"
@@ -103,6 +104,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     FrameInputSource* input = input_;
     if (options.autoplay && !replay && !input) input = &autoplayer.emplace(options.levels);
     const int adsBefore = engine::LocalAdService::Get().shownCount();
+    RunServices services(options.analytics, options.deepLink);
 
     engine::World& world = engine::World::Get();
     engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
@@ -138,6 +140,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     if (beforeQuit_) beforeQuit_();
     summary.Set("levelsWon", wins.levelsWon());
     summary.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore);
+    services.AddTo(summary);
 
     summary.ReadWorld();
     world.UnloadEverything();

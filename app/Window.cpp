@@ -25,6 +25,7 @@
 #include "app/InputMapper.h"
 #include "app/MixerBackend.h"
 #include "app/Recording.h"
+#include "app/RunServices.h"
 #include "app/RunSummary.h"
 #include "app/SceneRenderer.h"
 #include "app/Screenshot.h"
@@ -323,6 +324,13 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         return 1;
     }
 
+    // A player's analytics are kept in their data folder, beside the store in use; a replay
+    // writes none unless asked to.
+    std::optional<std::filesystem::path> analytics = options.analytics;
+    if (!analytics && !replay && !store.empty())
+        analytics = store.parent_path() / "analytics.jsonl";
+    RunServices services(analytics, options.deepLink);
+
     std::optional<Recording> record;
     if (options.record) record = Recording::Begin(seed, scene);
 
@@ -523,6 +531,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
 
     summary.Set("levelsWon", wins.levelsWon());
     summary.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore);
+    services.AddTo(summary);
     summary.ReadWorld();
     world.UnloadEverything();
     engine::AudioBackend::Use(nullptr);  // the mixer closes before SDL quits
