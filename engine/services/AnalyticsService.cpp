@@ -1,23 +1,16 @@
 #include "engine/services/AnalyticsService.h"
 
-#include "engine/core/Statics.h"
 #include "engine/services/LocalAnalyticsService.h"
+#include "engine/services/ServiceChoice.h"
 
 namespace engine {
-namespace {
-
-// None: the local service.
-Static<AnalyticsService*> current{nullptr};
-
-}  // namespace
 
 AnalyticsService& AnalyticsService::Current() {
-    AnalyticsService* service = current;
-    return service ? *service : LocalAnalyticsService::Get();
+    return ServiceChoice<AnalyticsService, LocalAnalyticsService>::Current();
 }
 
 void AnalyticsService::Use(AnalyticsService* service) {
-    current = service;
+    ServiceChoice<AnalyticsService, LocalAnalyticsService>::Use(service);
 }
 
 const char* AnalyticsService::StatusName(ProgressionStatus status) {

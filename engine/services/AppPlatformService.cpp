@@ -1,23 +1,16 @@
 #include "engine/services/AppPlatformService.h"
 
-#include "engine/core/Statics.h"
 #include "engine/services/LocalAppPlatformService.h"
+#include "engine/services/ServiceChoice.h"
 
 namespace engine {
-namespace {
-
-// None: the local service.
-Static<AppPlatformService*> current{nullptr};
-
-}  // namespace
 
 AppPlatformService& AppPlatformService::Current() {
-    AppPlatformService* service = current;
-    return service ? *service : LocalAppPlatformService::Get();
+    return ServiceChoice<AppPlatformService, LocalAppPlatformService>::Current();
 }
 
 void AppPlatformService::Use(AppPlatformService* service) {
-    current = service;
+    ServiceChoice<AppPlatformService, LocalAppPlatformService>::Use(service);
 }
 
 }  // namespace engine

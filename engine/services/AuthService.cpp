@@ -1,23 +1,16 @@
 #include "engine/services/AuthService.h"
 
-#include "engine/core/Statics.h"
 #include "engine/services/LocalAuthService.h"
+#include "engine/services/ServiceChoice.h"
 
 namespace engine {
-namespace {
-
-// None: the local service.
-Static<AuthService*> current{nullptr};
-
-}  // namespace
 
 AuthService& AuthService::DefaultInstance() {
-    AuthService* service = current;
-    return service ? *service : LocalAuthService::Get();
+    return ServiceChoice<AuthService, LocalAuthService>::Current();
 }
 
 void AuthService::Use(AuthService* service) {
-    current = service;
+    ServiceChoice<AuthService, LocalAuthService>::Use(service);
 }
 
 }  // namespace engine

@@ -1,23 +1,16 @@
 #include "engine/services/SocialService.h"
 
-#include "engine/core/Statics.h"
 #include "engine/services/LocalSocialService.h"
+#include "engine/services/ServiceChoice.h"
 
 namespace engine {
-namespace {
-
-// None: the local service.
-Static<SocialService*> current{nullptr};
-
-}  // namespace
 
 SocialService& SocialService::Current() {
-    SocialService* service = current;
-    return service ? *service : LocalSocialService::Get();
+    return ServiceChoice<SocialService, LocalSocialService>::Current();
 }
 
 void SocialService::Use(SocialService* service) {
-    current = service;
+    ServiceChoice<SocialService, LocalSocialService>::Use(service);
 }
 
 }  // namespace engine

@@ -5,45 +5,19 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
 #include "engine/services/LocalSocialService.h"
+#include "tests/app/InProcessRun.h"
 #include "tests/app/TempFolder.h"
 #include "tests/testkit/SceneTest.h"
 
+using apptest::AutoplayOptions;
+using apptest::RunInProcess;
 using nlohmann::json;
 
 namespace {
-
-struct RunOutcome {
-    int code = -1;
-    json summary;
-    std::string err;
-};
-
-RunOutcome RunWith(const RunnerOptions& options) {
-    HeadlessRunner runner;
-    std::ostringstream out, err;
-    RunOutcome run;
-    run.code = runner.Run(options, out, err);
-    std::string text = out.str();
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    run.summary = json::parse(text.substr(text.rfind('\n') + 1), nullptr, false);
-    run.err = err.str();
-    return run;
-}
-
-RunnerOptions BootOptions() {
-    RunnerOptions options;
-    options.headless = true;
-    options.scene = RunnerOptions::bootScene;
-    options.seed = 31;
-    options.summary = true;
-    return options;
-}
 
 std::vector<json> ReadLines(const std::filesystem::path& file) {
     std::vector<json> lines;
@@ -57,12 +31,9 @@ class ServicesRunTest : public testkit::SceneTest {};
 
 TEST_F(ServicesRunTest, ThreeLevelsPlayedWriteAStartAndACompletePerLevelInOrder) {
     apptest::TempFolder folder;
-    RunnerOptions options = BootOptions();
-    options.autoplay = true;
-    options.levels = 3;
-    options.frames = RunnerOptions::autoplayFrames;
+    RunnerOptions options = AutoplayOptions(RunnerOptions::bootScene, 3);
     options.analytics = folder.path() / "analytics.jsonl";
-    const RunOutcome run = RunWith(options);
+    const apptest::RunOutcome run = RunInProcess(options);
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_EQ(run.summary["levelsWon"], 3);
     EXPECT_EQ(run.summary["analyticsEvents"], 6);
@@ -99,29 +70,30 @@ TEST_F(ServicesRunTest, ThreeLevelsPlayedWriteAStartAndACompletePerLevelInOrder)
 
 TEST_F(ServicesRunTest, WithoutAnAnalyticsFileTheEventsAreOnlyCounted) {
     apptest::TempFolder folder;
-    RunnerOptions options = BootOptions();
-    options.autoplay = true;
-    options.levels = 1;
-    options.frames = RunnerOptions::autoplayFrames;
-    const RunOutcome run = RunWith(options);
+    const RunnerOptions options = AutoplayOptions(RunnerOptions::bootScene, 1);
+    const apptest::RunOutcome run = RunInProcess(options);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.summary["analyticsEvents"], 2);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST_F(ServicesRunTest, AnAppLinkOfAnyKindLeavesTheGameAsItWas) {
-    RunnerOptions options = BootOptions();
+    RunnerOptions options;
+    options.headless = true;
+    options.scene = RunnerOptions::bootScene;
+    options.seed = 31;
+    options.summary = true;
     options.frames = 200;  // through the boot, the sign-in and into the first level
-    const RunOutcome plain = RunWith(options);
+    const apptest::RunOutcome plain = RunInProcess(options);
     ASSERT_EQ(plain.code, 0) << plain.err;
     for (const std::string link :
-         {"moodgrid://open?request_ids=12,34", "https://fb.me/moodgrid?ref=ad",
-          "not a link at all", "moodgrid://open?request_ids=1%00;$(touch /tmp/moodgrid-link)",
+         {"moodgrid://open?request_ids=12,34", "https://fb.me/moodgrid?ref=ad", "not a link at all",
+          "moodgrid://open?request_ids=1%00;$(touch /tmp/moodgrid-link)",
           "https://[broken?request_ids=1"}) {
         SCOPED_TRACE(link);
         testkit::ResetEverything();
         options.deepLink = link;
-        const RunOutcome linked = RunWith(options);
+        const apptest::RunOutcome linked = RunInProcess(options);
         ASSERT_EQ(linked.code, 0) << linked.err;
         EXPECT_EQ(linked.summary, plain.summary);
         EXPECT_EQ(engine::LocalSocialService::Get().appLinkRequests(), 1);
