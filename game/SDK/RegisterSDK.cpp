@@ -16,7 +16,10 @@ using engine::TypeRegistry;
 
 void RegisterSDK() {
     TypeRegistry::RegisterComponent<GA_Init>("GA_Init");
-    TypeRegistry::RegisterComponent<GA_CustomEvent>("GA_CustomEvent");
+    // Created (and so subscribed to the state events) before level progression, which
+    // advances the stored level on a win: the Complete event names the level just won, as
+    // its Start did.
+    TypeRegistry::RegisterComponent<GA_CustomEvent>("GA_CustomEvent").CreationOrder(-1);
     TypeRegistry::RegisterComponent<FirebaseInit>("FirebaseInit");
     TypeRegistry::RegisterComponent<FirebaseAuth_Bramvik>("FirebaseAuth_Bramvik");
     TypeRegistry::RegisterComponent<FaceBookManager>("FaceBookManager");
