@@ -66,7 +66,9 @@ Escape is pressed; --frames N stops it after N frames. F1 shows the developer's 
 --replay FILE shows a recorded session: its deltas, input and screen size are played
 instead of the real ones (the window is only where it is drawn), and the window closes at
 its end. --autoplay lets the autoplayer play in the window (--levels N: until the Nth
-level is won), through the same input path as the mouse.
+level is won), through the same input path as the mouse. The game's analytics events are
+appended to analytics.jsonl beside the preferences store in use (--analytics FILE for
+another file; a replay writes none unless asked).
 
   --screenshot PATH  save the last frame drawn as a PNG
   --profile          the summary splits the frame time into logic and drawing
