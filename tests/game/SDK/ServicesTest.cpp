@@ -238,6 +238,27 @@ TEST_F(ServicesTest, TheSocialSdkIsStartedAndToldOfEachActivationAndResume) {
     EXPECT_EQ(social.initCount(), 1);
 }
 
+TEST_F(ServicesTest, TheGameStartsItsServicesOnceFromItsBootScene) {
+    GameVariables::Default()->fromLoader = true;  // the whole game, through its loader
+    engine::SceneManager::LoadNow("Boot", engine::LoadSceneMode::Single);
+    Step(160);  // past the boot, into the first level, and through the sign-in
+    engine::LocalAppPlatformService::Get().WaitForChecks();
+    EXPECT_EQ(engine::LocalAppPlatformService::Get().checksCompleted(), 1);
+    EXPECT_TRUE(engine::LocalAppPlatformService::Get().analyticsCollectionEnabled());
+    EXPECT_EQ(LocalAnalyticsService::Get().initializeCount(), 1);
+    EXPECT_EQ(engine::LocalAuthService::Get().signInCount(), 1);
+    engine::LocalSocialService& social = engine::LocalSocialService::Get();
+    EXPECT_EQ(social.initCount(), 1);
+    EXPECT_EQ(social.activations(), 1);
+    // The reporter stands in the game scene; the social manager outlives the boot scene and
+    // hears the app come back.
+    EXPECT_EQ(engine::Component::FindObjectsOfType<GA_CustomEvent>().size(), 1u);
+    engine::World::Get().ApplicationPause(true);
+    engine::World::Get().ApplicationPause(false);
+    EXPECT_EQ(social.activations(), 2);
+    EXPECT_EQ(Errors(), 0u);
+}
+
 TEST_F(ServicesTest, TheDeepLinkIsOnlyLookedAtForGameRequests) {
     struct Case {
         std::string url;
