@@ -4,7 +4,8 @@
 // delivered on the main thread from the frame loop, never inside the call that posted it.
 // Notices are delivered by a small persistent object made on first need (ServiceQueuePump),
 // once a frame, in the update pass, in the order they were posted; a failing notice is
-// logged and the others still arrive. A world reset forgets every notice.
+// logged and the others still arrive. A world reset forgets every notice. Main thread only:
+// a service's worker threads never post here.
 #include <cstdint>
 #include <functional>
 #include <string>
