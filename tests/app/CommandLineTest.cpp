@@ -1,5 +1,5 @@
 // The whole command line run in-process: what goes to stdout and stderr, and the exit code.
-#include "app/CommandLine.h"
+#include "app/runner/CommandLine.h"
 #include "engine/data/BuildList.h"
 
 #include <gtest/gtest.h>

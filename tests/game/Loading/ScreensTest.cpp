@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/UI/LoseScreen.h"

@@ -1,4 +1,4 @@
-#include "app/Recording.h"
+#include "app/replay/Recording.h"
 #include "engine/prefs/Preferences.h"
 
 #include <unistd.h>

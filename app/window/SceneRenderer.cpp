@@ -1,4 +1,4 @@
-#include "app/SceneRenderer.h"
+#include "app/window/SceneRenderer.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>

@@ -1,10 +1,10 @@
-#include "app/CommandLine.h"
+#include "app/runner/CommandLine.h"
 
 #include <exception>
 #include <ostream>
 
-#include "app/HeadlessRunner.h"
-#include "app/RunnerOptions.h"
+#include "app/runner/HeadlessRunner.h"
+#include "app/runner/RunnerOptions.h"
 
 int CommandLine::Main(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
     RunnerOptions::ParseResult parsed = RunnerOptions::Parse(argc, argv);

@@ -1,4 +1,4 @@
-#include "app/MixerBackend.h"
+#include "app/window/MixerBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "app/PuzzleSolver.h"
+#include "autoplay/PuzzleSolver.h"
 
 #include <algorithm>
 #include <queue>

@@ -1,4 +1,4 @@
-#include "app/FrameProfile.h"
+#include "app/runner/FrameProfile.h"
 
 #include <sys/resource.h>
 

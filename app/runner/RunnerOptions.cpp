@@ -1,4 +1,4 @@
-#include "app/RunnerOptions.h"
+#include "app/runner/RunnerOptions.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "app/InputMapper.h"
+#include "app/window/InputMapper.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/core/SceneManager.h"
+#include "engine/scenes/SceneManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/LevelPuzzle.h"
+#include "autoplay/LevelPuzzle.h"
 
 class PuzzleSolver {
   public:

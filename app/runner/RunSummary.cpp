@@ -1,4 +1,4 @@
-#include "app/RunSummary.h"
+#include "app/runner/RunSummary.h"
 
 #include <algorithm>
 

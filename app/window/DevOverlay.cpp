@@ -1,4 +1,4 @@
-#include "app/DevOverlay.h"
+#include "app/window/DevOverlay.h"
 
 #include <imgui.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/FrameProfile.h"
+#include "app/runner/FrameProfile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <iosfwd>
 
-#include "app/RunnerOptions.h"
+#include "app/runner/RunnerOptions.h"
 
 class FrameInputSource;
 

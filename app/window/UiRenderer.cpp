@@ -1,4 +1,4 @@
-#include "app/UiRenderer.h"
+#include "app/window/UiRenderer.h"
 
 #include <imgui.h>
 
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "app/SceneRenderer.h"
+#include "app/window/SceneRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

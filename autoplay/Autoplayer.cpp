@@ -1,12 +1,12 @@
-#include "app/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 
 #include <glm/geometric.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/LevelPuzzle.h"
-#include "app/PuzzleSolver.h"
+#include "autoplay/LevelPuzzle.h"
+#include "autoplay/PuzzleSolver.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"

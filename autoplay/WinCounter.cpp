@@ -1,4 +1,4 @@
-#include "app/WinCounter.h"
+#include "autoplay/WinCounter.h"
 
 #include "engine/core/Component.h"
 #include "game/UI/WinScreen.h"

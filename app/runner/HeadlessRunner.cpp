@@ -1,4 +1,4 @@
-#include "app/HeadlessRunner.h"
+#include "app/runner/HeadlessRunner.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -6,22 +6,22 @@
 #include <ostream>
 #include <string>
 
-#include "app/Autoplayer.h"
-#include "app/FrameInputSource.h"
-#include "app/FrameProfile.h"
-#include "app/Recording.h"
-#include "app/RunSummary.h"
-#include "app/WinCounter.h"
-#include "engine/core/Engine.h"
+#include "app/replay/FrameInputSource.h"
+#include "app/replay/Recording.h"
+#include "app/runner/FrameProfile.h"
+#include "app/runner/RunSummary.h"
+#include "autoplay/Autoplayer.h"
+#include "autoplay/WinCounter.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/BuildList.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/services/LocalAdService.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"

@@ -1,10 +1,9 @@
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 #include <string>
 #include <vector>
 
 #include "engine/audio/RegisterAudio.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/MethodRegistry.h"
 #include "engine/data/TypeRegistry.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RegisterEffects.h"
 #include "engine/render/RegisterRender.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RegisterUi.h"

@@ -7,8 +7,8 @@
 // then wait until the drop has settled and plan again.
 #include <string>
 
-#include "app/FrameInputSource.h"
-#include "app/WinCounter.h"
+#include "app/replay/FrameInputSource.h"
+#include "autoplay/WinCounter.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 

@@ -1,4 +1,4 @@
-#include "app/LevelPuzzle.h"
+#include "autoplay/LevelPuzzle.h"
 
 #include <algorithm>
 #include <map>

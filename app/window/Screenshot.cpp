@@ -1,4 +1,4 @@
-#include "app/Screenshot.h"
+#include "app/window/Screenshot.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>

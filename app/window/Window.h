@@ -13,7 +13,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include "app/RunnerOptions.h"
+#include "app/runner/RunnerOptions.h"
 
 struct SDL_Window;
 
