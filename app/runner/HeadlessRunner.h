@@ -3,11 +3,14 @@
 // quits as a player would (every scene unloaded) and can report the run as one JSON line.
 // With autoplay the autoplayer gives the input and may end the run early.
 #include <functional>
+#include <glm/vec2.hpp>
 #include <iosfwd>
 
+#include "app/runner/FrameProfile.h"
 #include "app/runner/RunnerOptions.h"
 
 class FrameInputSource;
+class RunSession;
 
 class HeadlessRunner {
   public:
@@ -28,6 +31,11 @@ class HeadlessRunner {
     int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err);
 
   private:
+    // The frames of the run: the replay's, or `input`'s (none: frames with nothing touched)
+    // at the fixed step; `screen` ends as the last frame's. Returns their step times.
+    static FrameProfile PlayFrames(const RunnerOptions& options, RunSession& session,
+                                   FrameInputSource* input, glm::ivec2& screen);
+
     FrameInputSource* input_ = nullptr;
     std::function<void()> beforeQuit_;
 };

@@ -18,10 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/replay/Recording.h"
 #include "app/runner/CommandLine.h"
 #include "app/runner/FrameProfile.h"
-#include "app/runner/RunSummary.h"
+#include "app/runner/RunSession.h"
 #include "app/window/DevOverlay.h"
 #include "app/window/InputMapper.h"
 #include "app/window/MixerBackend.h"
@@ -29,11 +28,8 @@
 #include "app/window/Screenshot.h"
 #include "app/window/UiRenderer.h"
 #include "autoplay/Autoplayer.h"
-#include "autoplay/WinCounter.h"
-#include "engine/Engine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/BuildList.h"
@@ -42,9 +38,6 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/scenes/SceneManager.h"
-#include "engine/services/LocalAdService.h"
-#include "game/GameLogic/GameVariables.h"
-#include "game/RegisterGame.h"
 
 namespace {
 
@@ -81,13 +74,25 @@ double Micros(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
 }
 
-nlohmann::json StatsJson(const FrameProfile& profile) {
-    const FrameProfile::Stats stats = profile.Compute();
-    return {{"median", stats.median}, {"p95", stats.p95}, {"max", stats.max}};
+// The window's icon: the game's heart-eyes face, when its picture is there.
+void SetIcon(SDL_Window* window) {
+    const std::string file =
+        (engine::Resources::AssetsRoot() / "Sprites" / "Emoji" / "heart.png").string();
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!pixels) return;
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                               SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
 }
 
+}  // namespace
+
 // ImGui's context and its SDL and GL back ends, for as long as the window draws.
-struct ImGuiSession {
+struct Window::ImGuiSession {
     ImGuiSession(SDL_Window* window, void* context) {
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
@@ -109,23 +114,6 @@ struct ImGuiSession {
     ImGuiSession(const ImGuiSession&) = delete;
     ImGuiSession& operator=(const ImGuiSession&) = delete;
 };
-
-// The window's icon: the game's heart-eyes face, when its picture is there.
-void SetIcon(SDL_Window* window) {
-    const std::string file =
-        (engine::Resources::AssetsRoot() / "Sprites" / "Emoji" / "heart.png").string();
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-    if (!pixels) return;
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
-                                                               SDL_PIXELFORMAT_RGBA32)) {
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    }
-    stbi_image_free(pixels);
-}
-
-}  // namespace
 
 const char* Window::DefaultScene() {
     if (engine::BuildList::Contains(RunnerOptions::bootScene)) return RunnerOptions::bootScene;
@@ -198,7 +186,12 @@ int Window::Main(int argc, const char* const argv[], std::ostream& out, std::ost
     }
 }
 
+Window::Window() = default;
+
 Window::~Window() {
+    // A run that stopped early: the drawing and the mixer go before the context and SDL.
+    StopDrawing();
+    if (mixer_) CloseMixer();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_Quit();
@@ -270,21 +263,13 @@ bool Window::Open(int width, int height, std::ostream& err, int& exitCode) {
 
 int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     const RunnerOptions& options = request.options;
-    RunSummary summary;
+    RunSession session;
+    session.StartEngine();
 
-    engine::Engine::Start();
-    RegisterGame();
-
-    // A replay brings its own scene, seed, stored values and frames.
-    std::optional<Recording> replay;
-    if (options.replay) {
-        replay = Recording::LoadForReplay(*options.replay, err);
-        if (!replay) return 2;
-    }
-
-    const std::string scene = replay                  ? replay->scene
-                              : options.scene.empty() ? DefaultScene()
-                                                      : options.scene;
+    // Set-up: a replay brings its own scene, seed, stored values and frames.
+    if (!session.LoadReplay(options, err)) return 2;
+    const std::string scene =
+        session.SceneOr(options.scene.empty() ? DefaultScene() : options.scene);
     if (scene.empty() || !engine::BuildList::Contains(scene)) {
         err << "moodgrid: scene '" << scene
             << "' is not in the build list; moodgrid --list-scenes lists the scenes\n";
@@ -296,266 +281,234 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     const int width = request.screenGiven ? options.screenWidth : defaultWidth;
     const int height = request.screenGiven ? options.screenHeight : defaultHeight;
     if (!window.Open(width, height, err, exitCode)) return exitCode;
-    MixerBackend* mixer = nullptr;  // owned by the engine's audio from here on
-    if (auto opened = MixerBackend::Open()) {
-        mixer = opened.get();
-        engine::AudioBackend::Use(std::move(opened));
-    }
-
-    const std::uint64_t seed =
-        replay ? replay->seed : options.seed.value_or(engine::Random::ClockSeed());
-    engine::Random::Seed(seed);
-    engine::Log::Info("moodgrid: seed {}", seed);
-
-    // A player's progress is kept in their own store; a test or a designer names another. A
-    // replay never touches either: the recorded values go to a store that goes with the run.
-    const std::filesystem::path store =
-        options.prefs ? *options.prefs : engine::Preferences::PlayerStorePath();
-    if (replay) {
-        engine::Preferences::OpenTemporary();
-        for (const auto& [key, value] : replay->prefs)
-            engine::Preferences::SetInt(key, value);
-    } else if (store.empty()) {
-        engine::Log::Warning("moodgrid: no home folder; progress is not kept after this run");
-        engine::Preferences::OpenTemporary();
-    } else if (!engine::Preferences::Open(store)) {
-        err << "moodgrid: cannot open the preferences store " << store.string() << '\n';
+    window.OpenMixer();
+    session.Seed(options);
+    // A player's progress is kept in their own store; a test or a designer names another.
+    if (!session.OpenStore(options.prefs ? *options.prefs : engine::Preferences::PlayerStorePath(),
+                           err))
         return 1;
-    }
-
-    std::optional<Recording> record;
-    if (options.record) record = Recording::Begin(seed, scene);
-
-    // A designer opens a level alone; only the boot scene goes through the loader.
-    if (scene != RunnerOptions::bootScene)
-        if (GameVariables* settings = GameVariables::Default()) settings->fromLoader = false;
-
-    auto imgui = std::make_unique<ImGuiSession>(window.window_, window.context_);
-    auto overlay = std::make_unique<DevOverlay>();
-    auto sceneRenderer = std::make_unique<SceneRenderer>();
-    auto uiRenderer = std::make_unique<UiRenderer>(*sceneRenderer);
-    InputMapper mapper;
-
-    glm::ivec2 windowSize{width, height};
-    glm::ivec2 drawable{width, height};
-    auto readSizes = [&] {
-        SDL_GetWindowSize(window.window_, &windowSize.x, &windowSize.y);
-        SDL_GL_GetDrawableSize(window.window_, &drawable.x, &drawable.y);
-        engine::Screen::SetSize(drawable.x, drawable.y);
-        mapper.SetSizes(windowSize, drawable);
-    };
-    readSizes();
+    session.Prepare(options, scene);
+    window.StartDrawing();
+    window.ReadSizes();
     // The game sees the recorded screen; the window's own size is only what is drawn on.
-    glm::ivec2 screen = drawable;
-    if (replay && !replay->frames.empty()) {
-        screen = {replay->frames.front().screenWidth, replay->frames.front().screenHeight};
-        engine::Screen::SetSize(screen.x, screen.y);
-    }
+    window.screen_ = session.FirstScreen(window.drawable_);
+    engine::Screen::SetSize(window.screen_.x, window.screen_.y);
 
-    engine::World& world = engine::World::Get();
-    engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
-    SDL_ShowWindow(window.window_);
-
-    // Draws everything of the current state of the world into the back buffer.
-    auto drawFrame = [&] {
-        sceneRenderer->Draw(drawable);
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        const float pixelsPerPoint =
-            windowSize.x > 0 ? static_cast<float>(drawable.x) / static_cast<float>(windowSize.x)
-                             : 1.0f;
-        // The UI is laid out on the game's screen, which a replay may have recorded at
-        // another size than this window's: it is scaled to fill the window's height.
-        const float uiScale =
-            drawable.y > 0 ? static_cast<float>(screen.y) / static_cast<float>(drawable.y) : 1.0f;
-        uiRenderer->Draw(screen, pixelsPerPoint * uiScale);
-        overlay->Draw(sceneRenderer->drawCount());
-        ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    };
-
-    SDL_DisplayMode mode{};
-    const int refresh =
-        SDL_GetWindowDisplayMode(window.window_, &mode) == 0 && mode.refresh_rate > 0
-            ? mode.refresh_rate
-            : 60;
-    // Vsync does the pacing where it works; where it does not (a virtual display), the loop
-    // waits out the rest of each display interval itself.
-    const auto interval =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(0.985 / refresh));
-
-    FrameProfile logicProfile, drawProfile, frameProfile;
-    bool running = true;
-    bool screenshotSaved = false;
-    bool screenshotFailed = false;
-    auto previous = Clock::now();
-
-    // Minimised or hidden, the game is paused as a phone app in the background is: the
-    // components hear of it, the sounds hold, and no frame runs (so a recording has none).
-    // Back on screen the frame clock starts again, one display interval behind, so the
-    // first frame does not take the whole absence as its delta.
-    bool minimised = false;
-    auto setMinimised = [&](bool now) {
-        if (now == minimised) return;
-        minimised = now;
-        engine::Log::Info("moodgrid: the window is {}; the game {} at frame {}",
-                          now ? "minimised" : "back", now ? "pauses" : "resumes",
-                          engine::Time::frameCount());
-        if (now) mapper.ReleaseAll();
-        world.ApplicationPause(now);
-        if (mixer) mixer->HoldOutput(now);
-        previous = Clock::now() - interval;
-    };
-
-    WinCounter wins;
-    const int adsBefore = engine::LocalAdService::Get().shownCount();
     // Watching the autoplayer: it plays through the same input path as the mouse.
     std::optional<Autoplayer> autoplayer;
-    if (options.autoplay && !replay) autoplayer.emplace(options.levels);
+    if (options.autoplay && !session.replay()) autoplayer.emplace(options.levels);
 
+    engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
+    SDL_ShowWindow(window.window_);
+    window.PlayFrames(request, session, autoplayer ? &*autoplayer : nullptr);
+
+    // Quit before the last frame was reached: the picture is of the world as it was left.
+    if (request.screenshot && !window.screenshotSaved_) {
+        window.Draw();
+        window.screenshotFailed_ = !Screenshot::Save(*request.screenshot, window.drawable_);
+    }
+
+    // The end-of-run report.
+    session.End();
+    window.CloseMixer();
+    window.StopDrawing();
+    const bool recordFailed = !session.SaveRecording(options, err);
+    session.summary().Set("window", true);
+    if (options.profile) window.AddProfile(session);
+    session.Report(options, scene, window.logicProfile_.count(), window.screen_, out);
+    return window.screenshotFailed_ || recordFailed ? 1 : 0;
+}
+
+void Window::OpenMixer() {
+    if (auto opened = MixerBackend::Open()) {
+        mixer_ = opened.get();
+        engine::AudioBackend::Use(std::move(opened));
+    }
+}
+
+void Window::StartDrawing() {
+    imgui_ = std::make_unique<ImGuiSession>(window_, context_);
+    overlay_ = std::make_unique<DevOverlay>();
+    sceneRenderer_ = std::make_unique<SceneRenderer>();
+    uiRenderer_ = std::make_unique<UiRenderer>(*sceneRenderer_);
+}
+
+void Window::ReadSizes() {
+    SDL_GetWindowSize(window_, &windowSize_.x, &windowSize_.y);
+    SDL_GL_GetDrawableSize(window_, &drawable_.x, &drawable_.y);
+    engine::Screen::SetSize(drawable_.x, drawable_.y);
+    mapper_.SetSizes(windowSize_, drawable_);
+}
+
+void Window::ReadRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                            ? mode.refresh_rate
+                            : 60;
+    // Vsync does the pacing where it works; where it does not (a virtual display), the loop
+    // waits out the rest of each display interval itself.
+    interval_ =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(0.985 / refresh));
+}
+
+void Window::PlayFrames(const Request& request, RunSession& session, Autoplayer* autoplayer) {
+    const RunnerOptions& options = request.options;
+    engine::World& world = engine::World::Get();
     // A replay ends with its recording, whatever --frames says.
-    const bool limited = replay || request.framesGiven;
-    const int frameLimit = replay ? static_cast<int>(replay->frames.size()) : options.frames;
-    int frame = 0;
-    while (running && (!limited || frame < frameLimit)) {
+    const bool limited = session.replay() || request.framesGiven;
+    const int frameLimit =
+        session.replay() ? static_cast<int>(session.replay()->frames.size()) : options.frames;
+    ReadRefreshRate();
+    previous_ = Clock::now();
+    for (int frame = 0; !limited || frame < frameLimit;) {
         const auto frameStart = Clock::now();
-        const bool panelHasMouse = overlay->visible() && ImGui::GetIO().WantCaptureMouse;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            ImGui_ImplSDL2_ProcessEvent(&event);
-            switch (event.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_KEYDOWN:
-                    if (event.key.keysym.sym == SDLK_ESCAPE) running = false;
-                    if (event.key.keysym.sym == SDLK_F1 && !event.key.repeat) overlay->Toggle();
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (event.window.event) {
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            mapper.ReleaseAll();
-                            break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            readSizes();
-                            break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN:
-                            setMinimised(true);
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_MAXIMIZED:
-                        case SDL_WINDOWEVENT_SHOWN:
-                            setMinimised(false);
-                            break;
-                        default:
-                            break;
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEMOTION:
-                    // Over the developer's panel the mouse is the panel's.
-                    if (!panelHasMouse) mapper.Handle(event);
-                    break;
-                default:
-                    mapper.Handle(event);
-                    break;
-            }
-        }
-        if (!running) break;
-        if (minimised) {
+        if (!HandleEvents()) break;
+        if (minimised_) {
             SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
             continue;
         }
 
-        readSizes();
-        float delta = std::clamp(std::chrono::duration<float>(frameStart - previous).count(), 0.0f,
+        // The frame's input: the replay's, the autoplayer's or the mouse's and fingers'.
+        ReadSizes();
+        float delta = std::clamp(std::chrono::duration<float>(frameStart - previous_).count(), 0.0f,
                                  engine::Time::maxDeltaTime);
-        previous = frameStart;
-        if (replay) {
-            const Recording::Frame& recorded = replay->frames[frame];
-            mapper.TakeFrame();  // the real mouse and fingers are not played
-            screen = {recorded.screenWidth, recorded.screenHeight};
-            engine::Screen::SetSize(screen.x, screen.y);
-            engine::Input::SetFrame(recorded.input);
-            delta = recorded.delta;
+        previous_ = frameStart;
+        if (session.replay()) {
+            mapper_.TakeFrame();  // the real mouse and fingers are not played
+            delta = session.PlayRecorded(frame, screen_);
         } else if (autoplayer) {
-            mapper.TakeFrame();  // the autoplayer has the pointer
-            screen = drawable;
+            mapper_.TakeFrame();  // the autoplayer has the pointer
+            screen_ = drawable_;
             autoplayer->WriteFrame(frame);
             if (autoplayer->Finished()) break;
         } else {
-            screen = drawable;
-            engine::Input::SetFrame(mapper.TakeFrame());
+            screen_ = drawable_;
+            engine::Input::SetFrame(mapper_.TakeFrame());
         }
-        if (record) record->AddCurrentFrame(delta);
+        session.Record(delta);
 
+        // The frame, then its drawing.
         const auto logicStart = Clock::now();
         world.Frame(delta);
-        wins.Look();
+        session.Stepped();
         const auto drawStart = Clock::now();
-        drawFrame();
+        Draw();
         // Measured runs wait for the GPU, so that the drawing time is the drawing's.
         if (options.profile) glFinish();
         const auto drawEnd = Clock::now();
 
         const bool last = limited && frame + 1 == frameLimit;
         if (request.screenshot && last) {
-            screenshotSaved = true;
-            screenshotFailed = !Screenshot::Save(*request.screenshot, drawable);
+            screenshotSaved_ = true;
+            screenshotFailed_ = !Screenshot::Save(*request.screenshot, drawable_);
         }
-        SDL_GL_SwapWindow(window.window_);
+        SDL_GL_SwapWindow(window_);
 
-        logicProfile.Add(Micros(drawStart - logicStart));
-        drawProfile.Add(Micros(drawEnd - drawStart));
-        overlay->AddFrame(Micros(drawStart - logicStart), Micros(drawEnd - drawStart));
-        std::this_thread::sleep_until(frameStart + interval);
-        frameProfile.Add(Micros(Clock::now() - frameStart));
+        logicProfile_.Add(Micros(drawStart - logicStart));
+        drawProfile_.Add(Micros(drawEnd - drawStart));
+        overlay_->AddFrame(Micros(drawStart - logicStart), Micros(drawEnd - drawStart));
+        std::this_thread::sleep_until(frameStart + interval_);
+        frameProfile_.Add(Micros(Clock::now() - frameStart));
         ++frame;
     }
+}
 
-    // Quit before the last frame was reached: the picture is of the world as it was left.
-    if (request.screenshot && !screenshotSaved) {
-        drawFrame();
-        screenshotFailed = !Screenshot::Save(*request.screenshot, drawable);
-    }
-
-    summary.Set("levelsWon", wins.levelsWon());
-    summary.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore);
-    summary.ReadWorld();
-    world.UnloadEverything();
-    engine::AudioBackend::Use(nullptr);  // the mixer closes before SDL quits
-    mixer = nullptr;
-    summary.ReadStore();
-    engine::Preferences::Close();
-
-    uiRenderer.reset();
-    sceneRenderer.reset();
-    overlay.reset();
-    imgui.reset();
-
-    bool recordFailed = false;
-    if (record) {
-        const std::string fault = record->Save(*options.record);
-        if (!fault.empty()) {
-            err << "moodgrid: " << fault << '\n';
-            recordFailed = true;
+bool Window::HandleEvents() {
+    bool running = true;
+    const bool panelHasMouse = overlay_->visible() && ImGui::GetIO().WantCaptureMouse;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        switch (event.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_ESCAPE) running = false;
+                if (event.key.keysym.sym == SDLK_F1 && !event.key.repeat) overlay_->Toggle();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        mapper_.ReleaseAll();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        ReadSizes();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        SetMinimised(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        SetMinimised(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEMOTION:
+                // Over the developer's panel the mouse is the panel's.
+                if (!panelHasMouse) mapper_.Handle(event);
+                break;
+            default:
+                mapper_.Handle(event);
+                break;
         }
     }
+    return running;
+}
 
-    if (options.summary || options.profile) {
-        summary.Set("window", true);
-        if (options.profile) {
-            summary.Set("logicMicros", StatsJson(logicProfile));
-            summary.Set("drawMicros", StatsJson(drawProfile));
-            summary.Set("frameMicros", StatsJson(frameProfile));
-            summary.Set("peakRssKb", FrameProfile::PeakRssKb());
-        }
-        out << summary.Json(scene, static_cast<int>(logicProfile.count()), seed, screen.x, screen.y)
-                   .dump()
-            << '\n'
-            << std::flush;
-    }
-    return screenshotFailed || recordFailed ? 1 : 0;
+// The components hear of it, the sounds hold, and no frame runs (so a recording has none).
+// Back on screen the frame clock starts again, one display interval behind, so that the
+// first frame does not take the whole absence as its delta.
+void Window::SetMinimised(bool now) {
+    if (now == minimised_) return;
+    minimised_ = now;
+    engine::Log::Info("moodgrid: the window is {}; the game {} at frame {}",
+                      now ? "minimised" : "back", now ? "pauses" : "resumes",
+                      engine::Time::frameCount());
+    if (now) mapper_.ReleaseAll();
+    engine::World::Get().ApplicationPause(now);
+    if (mixer_) mixer_->HoldOutput(now);
+    previous_ = Clock::now() - interval_;
+}
+
+void Window::Draw() {
+    sceneRenderer_->Draw(drawable_);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const float pixelsPerPoint =
+        windowSize_.x > 0 ? static_cast<float>(drawable_.x) / static_cast<float>(windowSize_.x)
+                          : 1.0f;
+    // The UI is laid out on the game's screen, which a replay may have recorded at another
+    // size than this window's: it is scaled to fill the window's height.
+    const float uiScale =
+        drawable_.y > 0 ? static_cast<float>(screen_.y) / static_cast<float>(drawable_.y) : 1.0f;
+    uiRenderer_->Draw(screen_, pixelsPerPoint * uiScale);
+    overlay_->Draw(sceneRenderer_->drawCount());
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void Window::CloseMixer() {
+    engine::AudioBackend::Use(nullptr);
+    mixer_ = nullptr;
+}
+
+void Window::StopDrawing() {
+    uiRenderer_.reset();
+    sceneRenderer_.reset();
+    overlay_.reset();
+    imgui_.reset();
+}
+
+void Window::AddProfile(RunSession& session) const {
+    session.summary().Set("logicMicros", RunSession::StatsJson(logicProfile_));
+    session.summary().Set("drawMicros", RunSession::StatsJson(drawProfile_));
+    session.summary().Set("frameMicros", RunSession::StatsJson(frameProfile_));
+    session.summary().Set("peakRssKb", FrameProfile::PeakRssKb());
 }

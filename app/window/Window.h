@@ -9,13 +9,24 @@
 //
 // Escape or closing the window quits as a player does: every scene, the persistent one too,
 // is unloaded first, so that every OnDestroy runs and late saves reach the store.
+#include <chrono>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 
+#include "app/runner/FrameProfile.h"
 #include "app/runner/RunnerOptions.h"
+#include "app/window/InputMapper.h"
 
 struct SDL_Window;
+class Autoplayer;
+class DevOverlay;
+class MixerBackend;
+class RunSession;
+class SceneRenderer;
+class UiRenderer;
 
 class Window {
   public:
@@ -48,15 +59,56 @@ class Window {
     static const char* DefaultScene();
 
   private:
-    Window() = default;
+    using Clock = std::chrono::steady_clock;
+    struct ImGuiSession;
+
+    Window();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Opens the window and its GL context; false, with one line on `err`, when it cannot.
+    // Set-up: opens the window and its GL context; false, with one line on `err`, when it
+    // cannot. Then the mixer, if there is sound, and the drawing (ImGui, renderers, panel).
     bool Open(int width, int height, std::ostream& err, int& exitCode);
+    void OpenMixer();
+    void StartDrawing();
+    // Reads the window's size and its drawable's; the game's screen is the drawable.
+    void ReadSizes();
+    // The pace of the display the window is on.
+    void ReadRefreshRate();
+
+    // The frames until the window is closed, the limit is reached or the input has finished.
+    void PlayFrames(const Request& request, RunSession& session, Autoplayer* autoplayer);
+    // Input: the window's events; false once the player quits.
+    bool HandleEvents();
+    // Minimised or hidden, the game pauses as a phone app in the background does.
+    void SetMinimised(bool now);
+    // Draws everything of the current state of the world into the back buffer.
+    void Draw();
+    // End: the mixer closes before SDL quits, the drawing before the GL context goes.
+    void CloseMixer();
+    void StopDrawing();
+    // The window's figures for the summary line.
+    void AddProfile(RunSession& session) const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
+
+    MixerBackend* mixer_ = nullptr;  // owned by the engine's audio
+    std::unique_ptr<ImGuiSession> imgui_;
+    std::unique_ptr<DevOverlay> overlay_;
+    std::unique_ptr<SceneRenderer> sceneRenderer_;
+    std::unique_ptr<UiRenderer> uiRenderer_;
+    InputMapper mapper_;
+
+    glm::ivec2 windowSize_{0};
+    glm::ivec2 drawable_{0};
+    glm::ivec2 screen_{0};        // the game's screen: the drawable's, or a replay's recorded one
+    Clock::duration interval_{};  // one display interval
+    Clock::time_point previous_;  // the start of the last frame run
+    bool minimised_ = false;
+    bool screenshotSaved_ = false;
+    bool screenshotFailed_ = false;
+    FrameProfile logicProfile_, drawProfile_, frameProfile_;
 };
