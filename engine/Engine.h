@@ -2,9 +2,9 @@
 
 namespace engine {
 
-// Wires the engine's systems into the frame (scene loads; later physics and tweens) and
-// registers the engine's own data types and hook methods. Call once at start; calling
-// again does no harm.
+// The engine's one entry point, above every subsystem it starts: wires scene loads, tweens
+// and both physics steps into the frame and registers every subsystem's data types and
+// hook methods. Call once at start; calling again does no harm.
 class Engine {
   public:
     static void Start();

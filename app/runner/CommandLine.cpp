@@ -14,9 +14,10 @@ int CommandLine::Main(int argc, const char* const argv[], std::ostream& out, std
     }
     RunnerOptions options = *parsed.options;
 
-    // There is no window yet: whatever asks for one gets the headless runner.
+    // This front end has no window (Window::Main hands it only the runs that need none);
+    // a run that asks for one here gets the headless runner.
     if (options.action == RunnerOptions::Action::Run && !options.headless) {
-        err << "moodgrid: the window is not built yet; running headless instead\n";
+        err << "moodgrid: this front end has no window; running headless instead\n";
         if (options.scene.empty()) options.scene = HeadlessRunner::defaultScene;
     }
 

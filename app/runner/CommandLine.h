@@ -1,5 +1,7 @@
 #pragma once
-// The whole of `moodgrid ARGS...`: parses the command line and hands it to a front end.
+// The command line of the front end without a window: parses it and hands it to the
+// headless runner. `moodgrid` itself starts at Window::Main, which hands it every run that
+// needs no window.
 #include <iosfwd>
 
 class CommandLine {

@@ -148,8 +148,7 @@ TEST_F(ScreensTest, TheWinScreenPopsInFromNothingEveryTimeItShows) {
 TEST_F(ScreensTest, ScreensWithoutTheirReferencesFailTheirStepWithAnError) {
     UImanager& screens = Create("Screens").AddComponent<UImanager>();
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_TRUE(
-        engine::Log::CapturedContains("MissingReference in com::bramvik::game::UImanager.Awake"));
+    EXPECT_TRUE(engine::Log::CapturedContains("MissingReference in UImanager.Awake"));
     // The steps before the failing one took effect.
     EXPECT_EQ(UImanager::instance.get().get(), &screens);
     EXPECT_EQ(GameStatesManager::onInGame.count(), 1u);
