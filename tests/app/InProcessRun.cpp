@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/HeadlessRunner.h"
+#include "app/runner/HeadlessRunner.h"
 
 namespace apptest {
 

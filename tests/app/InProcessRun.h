@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/RunnerOptions.h"
+#include "app/runner/RunnerOptions.h"
 
 namespace apptest {
 

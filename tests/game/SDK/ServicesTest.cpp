@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/services/AuthSettings.h"
 #include "engine/services/LocalAnalyticsService.h"
 #include "engine/services/LocalAppPlatformService.h"
