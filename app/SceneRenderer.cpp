@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpritePop.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -464,7 +465,8 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
             add(world, glm::vec2(sprite->size * aspect * scale.x, sprite->size * scale.y),
                 sprite->color, texture->id, sprite->sortingOrder, sprite->billboard ? nullptr : &t);
         } else if (auto* pop = dynamic_cast<engine::SpritePop*>(&component)) {
-            if (!pop->visible()) return true;
+            // A pop on a canvas belongs to the user interface, which draws it.
+            if (!pop->visible() || pop->GetComponent<engine::RectTransform>()) return true;
             const SpriteTexture* texture = Sprite(pop->sprite);
             if (!texture) return true;
             const engine::Transform& t = pop->transform();

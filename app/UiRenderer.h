@@ -20,6 +20,7 @@ class SceneRenderer;
 
 namespace engine {
 class Image;
+class SpritePop;
 class Text;
 struct Rect;
 }  // namespace engine
@@ -58,6 +59,8 @@ class UiRenderer {
   private:
     ImFont* FontFor(float pixels) const;
     void DrawImage(ImDrawList& list, const engine::Image& image, const engine::Rect& rect);
+    // A pop on a canvas, over its rect scaled by the pop's scale.
+    void DrawPop(ImDrawList& list, const engine::SpritePop& pop);
     void DrawText(ImDrawList& list, const engine::Text& text, const engine::Rect& rect,
                   float scale);
     glm::vec2 ToPoints(glm::vec2 pixels) const;

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/UI/LoseScreen.h"
+#include "game/UI/PauseMenu.h"
 #include "game/UI/UImanager.h"
 #include "game/UI/WinScreen.h"
 #include "game/Utils/AdController.h"
@@ -15,6 +16,7 @@
 using com::bramvik::ad::AdController;
 using com::bramvik::ad::AdSettings;
 using com::bramvik::game::LoseScreen;
+using com::bramvik::game::PauseMenu;
 using com::bramvik::game::UImanager;
 using com::bramvik::game::WinScreen;
 using engine::MethodRegistry;
@@ -41,6 +43,15 @@ void RegisterUI() {
                                    &WinScreen::OnContinueButtonClicked);
     MethodRegistry::Add<LoseScreen>("LoseScreen", "OnRestartButtonClicked",
                                     &LoseScreen::OnRestartButtonClicked);
+    TypeRegistry::RegisterComponent<PauseMenu>("PauseMenu")
+        .Field("panel", &PauseMenu::panel)
+        .Field("soundLabel", &PauseMenu::soundLabel)
+        .Field("soundOnText", &PauseMenu::soundOnText)
+        .Field("soundOffText", &PauseMenu::soundOffText);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "Pause", &PauseMenu::Pause);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "Resume", &PauseMenu::Resume);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "Restart", &PauseMenu::Restart);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "ToggleSound", &PauseMenu::ToggleSound);
 
     // The scene loader and the advert controller that the screens drive.
     TypeRegistry::RegisterComponent<Loader>("Loader")

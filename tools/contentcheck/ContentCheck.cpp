@@ -1,4 +1,5 @@
 #include "tools/contentcheck/ContentCheck.h"
+#include "tools/contentcheck/Framing.h"
 
 #include <unistd.h>
 #include <algorithm>
@@ -356,6 +357,7 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
     bool tie = false;
     std::vector<PuzzleSolver::Drag> winningDrags;
     std::vector<std::string> names;
+    std::vector<std::string> framing;
     const nlohmann::json look = Boot(index, false, [&] {
         const LevelPuzzle puzzle = LevelPuzzle::FromWorld();
         read = !puzzle.characterItems().empty();
@@ -367,6 +369,7 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         winningDrags = PuzzleSolver::WinningDrags(puzzle, puzzle.start());
         for (const auto& item : puzzle.items())
             names.push_back(item.name);
+        framing = Framing::Check();
     });
     if (look.contains("failed")) {
         Fault(file, look["failed"].get<std::string>());
@@ -379,6 +382,8 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         return;
     }
     if (wonAtStart) Fault(file, "the level is won at its start");
+    for (const std::string& fault : framing)
+        Fault(file, fault);
     if (tie)
         Warn(file,
              "a character's mood at the start hangs on a tie (equal priorities or a "
