@@ -79,7 +79,7 @@ ImFont* UiRenderer::FontFor(float pixels) const {
 }
 
 glm::vec2 UiRenderer::ToPoints(glm::vec2 pixels) const {
-    return glm::vec2(pixels.x, drawableHeight_ - pixels.y) / pixelsPerPoint_;
+    return glm::vec2(pixels.x, drawableHeight_ - pixels.y) / pixelsPerPoint_ + offset_;
 }
 
 UiRenderer::Layout UiRenderer::Arrange(std::string_view text, float maxWidth, float spriteWidth,
@@ -137,7 +137,8 @@ UiRenderer::Layout UiRenderer::Arrange(std::string_view text, float maxWidth, fl
     return layout;
 }
 
-void UiRenderer::Draw(glm::ivec2 screenSize, float pixelsPerPoint) {
+void UiRenderer::Draw(glm::ivec2 screenSize, float pixelsPerPoint, glm::vec2 offset) {
+    offset_ = offset;
     drawableHeight_ = static_cast<float>(screenSize.y);
     pixelsPerPoint_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1.0f;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();

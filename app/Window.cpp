@@ -22,6 +22,7 @@
 #include "app/CommandLine.h"
 #include "app/DevOverlay.h"
 #include "app/FrameProfile.h"
+#include "app/GameFrame.h"
 #include "app/InputMapper.h"
 #include "app/MixerBackend.h"
 #include "app/Recording.h"
@@ -58,10 +59,10 @@ constexpr int kMinimisedWaitMs = 250;
 constexpr const char* kWindowUsage = R"(
 The window: moodgrid [--scene NAME] [options] [--screenshot PATH]
 
-Without --headless moodgrid opens a 540x960 window (--screen WxH for another size) on the
-player's own preferences store (--prefs PATH for another) and plays the scene (by default
-the whole game from its boot scene, or the first level) until the window is closed or
-Escape is pressed; --frames N stops it after N frames. F1 shows the developer's panel.
+Without --headless moodgrid opens a 540x960 window (smaller on a small display; --screen WxH
+for another size) on the player's own preferences store (--prefs PATH for another) and
+plays the scene (by default the whole game from its boot scene, or the first level) until
+the window is closed or Escape is pressed; --frames N stops it after N frames. F1 shows the developer's panel.
 --replay FILE shows a recorded session: its deltas, input and screen size are played
 instead of the real ones (the window is only where it is drawn), and the window closes at
 its end. --autoplay lets the autoplayer play in the window (--levels N: until the Nth
@@ -204,7 +205,7 @@ Window::~Window() {
     if (sdlStarted_) SDL_Quit();
 }
 
-bool Window::Open(int width, int height, std::ostream& err, int& exitCode) {
+bool Window::Open(int width, int height, bool fitDisplay, std::ostream& err, int& exitCode) {
     // The click that focuses the window is also a press in the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -224,6 +225,14 @@ bool Window::Open(int width, int height, std::ostream& err, int& exitCode) {
             << " driver answers); to play without one: " << kHeadlessCommand << '\n';
         exitCode = noDisplayExitCode;
         return false;
+    }
+
+    // A window that fits the display: its default size, smaller where the display is.
+    SDL_Rect usable{};
+    if (fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const glm::ivec2 fitted = GameFrame::FitWindow({width, height}, {usable.w, usable.h});
+        width = fitted.x;
+        height = fitted.y;
     }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -295,7 +304,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     int exitCode = 0;
     const int width = request.screenGiven ? options.screenWidth : defaultWidth;
     const int height = request.screenGiven ? options.screenHeight : defaultHeight;
-    if (!window.Open(width, height, err, exitCode)) return exitCode;
+    if (!window.Open(width, height, !request.screenGiven, err, exitCode)) return exitCode;
     MixerBackend* mixer = nullptr;  // owned by the engine's audio from here on
     if (auto opened = MixerBackend::Open()) {
         mixer = opened.get();
@@ -338,15 +347,18 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
 
     glm::ivec2 windowSize{width, height};
     glm::ivec2 drawable{width, height};
+    GameFrame view;
     auto readSizes = [&] {
         SDL_GetWindowSize(window.window_, &windowSize.x, &windowSize.y);
         SDL_GL_GetDrawableSize(window.window_, &drawable.x, &drawable.y);
-        engine::Screen::SetSize(drawable.x, drawable.y);
+        view = GameFrame::In(drawable);
+        engine::Screen::SetSize(view.size.x, view.size.y);
         mapper.SetSizes(windowSize, drawable);
+        mapper.SetFrameOffset(view.offset);
     };
     readSizes();
     // The game sees the recorded screen; the window's own size is only what is drawn on.
-    glm::ivec2 screen = drawable;
+    glm::ivec2 screen = view.size;
     if (replay && !replay->frames.empty()) {
         screen = {replay->frames.front().screenWidth, replay->frames.front().screenHeight};
         engine::Screen::SetSize(screen.x, screen.y);
@@ -358,7 +370,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
 
     // Draws everything of the current state of the world into the back buffer.
     auto drawFrame = [&] {
-        sceneRenderer->Draw(drawable);
+        sceneRenderer->Draw(view.size, view.offset);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
@@ -366,10 +378,12 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
             windowSize.x > 0 ? static_cast<float>(drawable.x) / static_cast<float>(windowSize.x)
                              : 1.0f;
         // The UI is laid out on the game's screen, which a replay may have recorded at
-        // another size than this window's: it is scaled to fill the window's height.
-        const float uiScale =
-            drawable.y > 0 ? static_cast<float>(screen.y) / static_cast<float>(drawable.y) : 1.0f;
-        uiRenderer->Draw(screen, pixelsPerPoint * uiScale);
+        // another size than this window's: it is scaled to fill the frame's height.
+        const float uiScale = view.size.y > 0 ? static_cast<float>(screen.y) /
+                                                    static_cast<float>(view.size.y)
+                                              : 1.0f;
+        uiRenderer->Draw(screen, pixelsPerPoint * uiScale,
+                         glm::vec2(view.offset) / pixelsPerPoint);
         overlay->Draw(sceneRenderer->drawCount());
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -482,11 +496,11 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
             delta = recorded.delta;
         } else if (autoplayer) {
             mapper.TakeFrame();  // the autoplayer has the pointer
-            screen = drawable;
+            screen = view.size;
             autoplayer->WriteFrame(frame);
             if (autoplayer->Finished()) break;
         } else {
-            screen = drawable;
+            screen = view.size;
             engine::Input::SetFrame(mapper.TakeFrame());
         }
         if (record) record->AddCurrentFrame(delta);

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window a person plays in: SDL2 with an OpenGL 3.3 context, portrait, resizable,
-// in step with the display (vsync). Every frame it feeds the mouse and fingers in, runs the
+// The desktop window a person plays in: SDL2 with an OpenGL 3.3 context, portrait (at most
+// 90 % of the display's usable height), resizable, in step with the display (vsync). Wider
+// than 3:4 (landscape) the game keeps a portrait frame in the middle (GameFrame). Every frame it feeds the mouse and fingers in, runs the
 // world's frame with the real time since the last one (clamped to Time::maxDeltaTime), and
 // draws the scene, the canvases and, on F1, the developer's panel.
 //
@@ -54,7 +55,8 @@ class Window {
     Window& operator=(const Window&) = delete;
 
     // Opens the window and its GL context; false, with one line on `err`, when it cannot.
-    bool Open(int width, int height, std::ostream& err, int& exitCode);
+    // Without a size asked for, the default one is shrunk to fit the display.
+    bool Open(int width, int height, bool fitDisplay, std::ostream& err, int& exitCode);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
