@@ -31,6 +31,7 @@ class RunSummary {
     std::size_t errorsBefore_;
     std::size_t warningsBefore_;
     nlohmann::json state_ = nullptr;
+    nlohmann::json held_ = nlohmann::json::object();  // game time and the listener
     nlohmann::json occupied_ = nlohmann::json::object();
     nlohmann::json satisfied_ = nlohmann::json::array();
     nlohmann::json prefs_ = nlohmann::json::object();

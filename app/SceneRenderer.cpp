@@ -23,8 +23,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpritePop.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 

@@ -379,11 +379,9 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
                              : 1.0f;
         // The UI is laid out on the game's screen, which a replay may have recorded at
         // another size than this window's: it is scaled to fill the frame's height.
-        const float uiScale = view.size.y > 0 ? static_cast<float>(screen.y) /
-                                                    static_cast<float>(view.size.y)
-                                              : 1.0f;
-        uiRenderer->Draw(screen, pixelsPerPoint * uiScale,
-                         glm::vec2(view.offset) / pixelsPerPoint);
+        const float uiScale =
+            view.size.y > 0 ? static_cast<float>(screen.y) / static_cast<float>(view.size.y) : 1.0f;
+        uiRenderer->Draw(screen, pixelsPerPoint * uiScale, glm::vec2(view.offset) / pixelsPerPoint);
         overlay->Draw(sceneRenderer->drawCount());
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

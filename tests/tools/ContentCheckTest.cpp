@@ -102,8 +102,8 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "does not start on a point")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_5.json", "no grid 'level' in the level")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/BuildList.json", "'Level_Nowhere'")) << all;
-    for (const char* shape : {"on a reference (1080x1920) screen", "on a 9:19.5 screen",
-                              "on a 3:4 screen"})
+    for (const char* shape :
+         {"on a reference (1080x1920) screen", "on a 9:19.5 screen", "on a 3:4 screen"})
         EXPECT_TRUE(HasFault(findings, "Scenes/Level_6.json",
                              std::string("grid point 'Point 0' lies under the home screen's "
                                          "TitleBand ") +

@@ -66,8 +66,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y &&
-           inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
 }
 
 // Active under the screen's root as authored (the root itself may be hidden for now).
@@ -107,16 +107,18 @@ std::optional<Rect> SpriteRect(const engine::SpriteRenderer& sprite, const engin
     if (!hiddenToo && !sprite.isActiveAndEnabled()) return std::nullopt;
     const engine::Transform& t = sprite.transform();
     const glm::vec2 center(camera.WorldToScreenPoint(t.position()));
-    const glm::vec2 half = 0.5f * pixelsPerUnit * sprite.size *
-                           glm::vec2(PictureAspect(sprite.sprite) * t.lossyScale().x,
-                                     t.lossyScale().y);
+    const glm::vec2 half =
+        0.5f * pixelsPerUnit * sprite.size *
+        glm::vec2(PictureAspect(sprite.sprite) * t.lossyScale().x, t.lossyScale().y);
     return Rect{center - half, center + half};
 }
 
 class Look {
   public:
     Look(const Framing::Shape& shape, const engine::Camera& camera, std::vector<std::string>& out)
-        : shape_(shape), camera_(camera), out_(out),
+        : shape_(shape),
+          camera_(camera),
+          out_(out),
           screen_{glm::vec2(0.0f), glm::vec2(shape.width, shape.height)},
           bands_(Bands(screen_)) {}
 
@@ -196,10 +198,12 @@ std::vector<std::string> Framing::Check() {
             if (!rect) continue;
             const engine::Transform* body = label->transform().parent();
             const engine::Transform* tick = body ? body->Find("Tick") : nullptr;
-            const auto* tickSprite = tick ? tick->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
+            const auto* tickSprite =
+                tick ? tick->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
             if (tickSprite)
                 if (auto tickRect = SpriteRect(*tickSprite, *camera, pixelsPerUnit, true))
-                    rect = Rect{glm::min(rect->min, tickRect->min), glm::max(rect->max, tickRect->max)};
+                    rect = Rect{glm::min(rect->min, tickRect->min),
+                                glm::max(rect->max, tickRect->max)};
             labels.emplace_back(character->gameObject().name, *rect);
         }
         for (std::size_t a = 0; a < labels.size(); ++a)

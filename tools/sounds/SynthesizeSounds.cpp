@@ -1,4 +1,5 @@
-// synthesize_sounds: writes the game's sound effects and its music loop as 16-bit mono 44.1 kHz WAV files.
+// synthesize_sounds: writes the game's sound effects and its music loop as 16-bit mono 44.1 kHz WAV
+// files.
 //
 //     synthesize_sounds [OUTPUT_FOLDER]     (default: assets/Sounds of the source tree)
 //
@@ -236,9 +237,8 @@ int main(int argc, char* argv[]) {
         const char* name;
         std::function<Samples()> make;
     } sounds[] = {
-        {"pickup", Pickup}, {"drop", Drop}, {"happy", Happy},
-        {"coin", Coin},     {"win", Win},   {"sad", Sad},
-        {"music", Music},
+        {"pickup", Pickup}, {"drop", Drop}, {"happy", Happy}, {"coin", Coin},
+        {"win", Win},       {"sad", Sad},   {"music", Music},
     };
     for (const auto& sound : sounds) {
         const Samples samples = sound.make();

@@ -525,7 +525,7 @@ TEST_F(AudioTest, TheListenersPauseHoldsEveryVoiceStillSoundingAndKeepsTheGamesO
     engine::AudioListener::SetPause(true);
     EXPECT_TRUE(Silent().listenerPaused());
     AudioSource& late = MakeSource("Late", chime);
-    late.Play();  // waits with the others
+    late.Play();                 // waits with the others
     Step(3 * kFramesPerSecond);  // longer than the bell: a held voice does not run out
     // Held is not paused: to the game the sounds still play, so no pool takes them over.
     EXPECT_TRUE(music.isPlaying());

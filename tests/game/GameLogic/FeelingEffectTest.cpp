@@ -52,7 +52,8 @@ class FeelingEffectTest : public testkit::SceneTest {
             for (const auto& voice :
                  dynamic_cast<engine::SilentBackend&>(engine::AudioBackend::Current()).Voices())
                 if (seenVoices.insert(voice.voice).second) started[voice.clip]++;
-            for (engine::SpritePop* pop : engine::Component::FindObjectsOfType<engine::SpritePop>()) {
+            for (engine::SpritePop* pop :
+                 engine::Component::FindObjectsOfType<engine::SpritePop>()) {
                 const std::string key = Owner(*pop) + "/" + pop->gameObject().name;
                 if (pop->visible() && !shownPops.contains(key)) popped[key]++;
                 if (pop->visible())

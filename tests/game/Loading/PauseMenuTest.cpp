@@ -51,7 +51,9 @@ class PauseMenuTest : public loadingtest::LoadingTest {
         Click(*Get(button).GetComponent<engine::Button>());
         Step();
     }
-    static engine::AudioSource& Music() { return *Get("Sound").GetComponent<engine::AudioSource>(); }
+    static engine::AudioSource& Music() {
+        return *Get("Sound").GetComponent<engine::AudioSource>();
+    }
     static bool PanelShown() { return Get("PausePanel").activeInHierarchy(); }
 
     std::filesystem::path store_;
@@ -100,7 +102,11 @@ TEST_F(PauseMenuTest, RestartReloadsTheLevelAndTheSoundSwitchIsKeptForTheNextRun
     Press("SoundSwitch");
     EXPECT_EQ(engine::Preferences::GetInt(GameConst::PREFS_SOUND_ON, 1), 0);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
-    EXPECT_EQ(Get("SoundSwitch").transform().Find("Label")->gameObject().GetComponent<engine::Text>()
+    EXPECT_EQ(Get("SoundSwitch")
+                  .transform()
+                  .Find("Label")
+                  ->gameObject()
+                  .GetComponent<engine::Text>()
                   ->text,
               "Sound: off");
 
