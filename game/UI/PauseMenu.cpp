@@ -11,6 +11,7 @@ namespace com::bramvik::game {
 
 void PauseMenu::Awake() {
     if (panel) panel->SetActive(false);
+    SoundSettings::Apply();  // also where the game scene is opened without the launch scene
     ShowSoundSwitch();
 }
 

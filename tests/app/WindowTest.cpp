@@ -2,11 +2,13 @@
 // says where there is no display at all), and in-process the mouse and finger mapping and the
 // layout of text.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -364,6 +366,30 @@ TEST_F(MixerBackendTest, HeldOutputFreezesEverySoundAndKeepsTheGamesOwnPauses) {
     EXPECT_TRUE(mixer->IsSounding(startedHeld));
     // The held fifth of a second does not count: the music goes on from where it was held.
     EXPECT_LT(mixer->Position(music), musicAt + 0.1f);
+}
+
+TEST_F(MixerBackendTest, TheListenersPauseAndTheWindowsHoldAddUpAndTheVolumeReachesTheMixer) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<MixerBackend> mixer = MixerBackend::Open();
+    ASSERT_TRUE(mixer);
+    SDL_Delay(5);
+    const MixerBackend::Voice music = mixer->Start(engine::AudioClip("happy"), 1, true);
+    ASSERT_TRUE(music);
+    mixer->SetListenerPaused(true);
+    mixer->HoldOutput(true);
+    mixer->HoldOutput(false);  // the window is back, but the pause menu still holds
+    EXPECT_TRUE(mixer->outputHeld());
+    EXPECT_TRUE(mixer->IsSounding(music));
+    const float heldAt = mixer->Position(music);
+    SDL_Delay(100);
+    EXPECT_EQ(mixer->Position(music), heldAt);
+    mixer->SetListenerPaused(false);
+    EXPECT_FALSE(mixer->outputHeld());
+
+    for (const float volume : {0.0f, 0.5f, 1.0f}) {
+        mixer->SetMasterVolume(volume);
+        EXPECT_EQ(Mix_MasterVolume(-1), static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    }
 }
 
 SDL_Event MouseButton(Uint32 type, int x, int y) {

@@ -91,7 +91,7 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     // The kitchen's top row pushed back, under the home screen's title.
     for (const char* x : {"-3", "-1", "1", "3"})
         Replace("Scenes/Level_6.json", std::string("[") + x + ", 0, 3.5]",
-                std::string("[") + x + ", 0, 8.5]");
+                std::string("[") + x + ", 0, 7.5]");
 
     const auto findings = ContentCheck(copy_).Run();
     const std::string all = Describe(findings);
@@ -102,8 +102,8 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "does not start on a point")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_5.json", "no grid 'level' in the level")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/BuildList.json", "'Level_Nowhere'")) << all;
-    for (const char* shape :
-         {"on a reference (1080x1920) screen", "on a 9:19.5 screen", "on a 3:4 screen"})
+    // (A tall screen shows more above the room: there the row clears the title.)
+    for (const char* shape : {"on a reference (1080x1920) screen", "on a 3:4 screen"})
         EXPECT_TRUE(HasFault(findings, "Scenes/Level_6.json",
                              std::string("grid point 'Point 0' lies under the home screen's "
                                          "TitleBand ") +

@@ -13,6 +13,7 @@
 #include "app/LevelPuzzle.h"
 #include "app/PuzzleSolver.h"
 #include "app/RunnerOptions.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundOnHook.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -207,12 +208,16 @@ void ContentCheck::CheckSceneReferences(const engine::Scene& scene, const std::s
         if (!image->sprite.empty() && !SpriteExists(image->sprite))
             Fault(file, "object '" + image->gameObject().name + "': no sprite '" + image->sprite +
                             "' in Sprites/");
-    for (const auto* sound : ComponentsIn<engine::SoundOnHook>(scene)) {
-        const std::filesystem::path clip = sound->clip.File();
-        if (!sound->clip.empty() && (clip.empty() || !std::filesystem::is_regular_file(clip)))
-            Fault(file, "object '" + sound->gameObject().name + "': no sound '" +
-                            sound->clip.path() + "' in Sounds/");
-    }
+    auto checkClip = [&](const engine::Component& sound, const engine::AudioClip& clip) {
+        const std::filesystem::path path = clip.File();
+        if (!clip.empty() && (path.empty() || !std::filesystem::is_regular_file(path)))
+            Fault(file, "object '" + sound.gameObject().name + "': no sound '" + clip.path() +
+                            "' in Sounds/");
+    };
+    for (const auto* sound : ComponentsIn<engine::SoundOnHook>(scene))
+        checkClip(*sound, sound->clip);
+    for (const auto* source : ComponentsIn<engine::AudioSource>(scene))
+        checkClip(*source, source->clip);
     for (const auto* object : ComponentsIn<GridObject>(scene)) {
         if (object->draggingPhantomTemplate.empty() ||
             !engine::Templates::Get(object->draggingPhantomTemplate))

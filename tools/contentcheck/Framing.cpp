@@ -132,6 +132,7 @@ class Look {
             Say(who + " lies off the screen");
             return;
         }
+        // A point has no size: it is under a band when inside it.
         for (const Band& band : bands_)
             if (Overlap(rect, band.rect) || Inside(rect, band.rect)) {
                 Say(who + " lies under " + band.name);
@@ -185,10 +186,11 @@ std::vector<std::string> Framing::Check() {
             for (const auto* sprite :
                  object->GetComponentsInChildren<engine::SpriteRenderer>(false))
                 if (auto rect = SpriteRect(*sprite, *camera, pixelsPerUnit))
-                    look.Area(who + "'s " + sprite->gameObject().name, *rect);
+                    look.Area("the " + sprite->gameObject().name + " of " + who, *rect);
         }
 
-        // A label with the tick it shows while its character is happy.
+        // A label with the place of the tick (the character template's "Tick" beside it)
+        // that shows while its character is happy.
         std::vector<std::pair<std::string, Rect>> labels;
         for (const CharacterBehaviour* character :
              engine::Component::FindObjectsOfType<CharacterBehaviour>()) {

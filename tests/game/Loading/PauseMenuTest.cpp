@@ -7,8 +7,10 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentBackend.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
 #include "engine/prefs/Preferences.h"
@@ -55,6 +57,18 @@ class PauseMenuTest : public loadingtest::LoadingTest {
         return *Get("Sound").GetComponent<engine::AudioSource>();
     }
     static bool PanelShown() { return Get("PausePanel").activeInHierarchy(); }
+    // Drags the pizza to the middle point, as a player would; whether it got there.
+    static bool PizzaMovesWhenDragged() {
+        engine::Transform& pizza = Get("Pizza").transform();
+        const glm::vec3 at = pizza.position();
+        testkit::ScriptedPointer::DragWorld(at + glm::vec3(0, 0.4f, 0), {0, 0, 0}, 10);
+        Step(10);
+        return pizza.position() != at;
+    }
+    static bool BackendHeld() {
+        return dynamic_cast<engine::SilentBackend&>(engine::AudioBackend::Current())
+            .listenerPaused();
+    }
 
     std::filesystem::path store_;
 };
@@ -65,33 +79,27 @@ TEST_F(PauseMenuTest, PauseHoldsTheGameAndItsSoundsAndResumeGivesThemBackAsTheyW
     engine::Time::SetTimeScale(0.5f);  // a slowed game stays slowed after the pause
     Step(30);
     const float musicBefore = Music().time();
-    engine::Transform& pizza = Get("Pizza").transform();
-    const glm::vec3 pizzaAt = pizza.position();
 
     Press("PauseButton");
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(PauseMenu::showing());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(engine::AudioListener::pause());
+    EXPECT_TRUE(BackendHeld());
     Step(60);
     EXPECT_TRUE(Music().isPlaying());  // held, not stopped
     EXPECT_NEAR(Music().time(), musicBefore, 0.02f);
-    // A drag on the level does nothing while the menu shows.
-    testkit::ScriptedPointer::DragWorld(pizzaAt + glm::vec3(0, 0.4f, 0), {0, 0, 0}, 10);
-    Step(5);
-    EXPECT_EQ(pizza.position(), pizzaAt);
+    EXPECT_FALSE(PizzaMovesWhenDragged());  // no press reaches the level
 
     Press("Resume");
     EXPECT_FALSE(PanelShown());
     EXPECT_FALSE(PauseMenu::showing());
     EXPECT_EQ(engine::Time::timeScale(), 0.5f);
     EXPECT_FALSE(engine::AudioListener::pause());
+    EXPECT_FALSE(BackendHeld());
     Step(60);
     EXPECT_GT(Music().time(), musicBefore + 0.3f);
-    // The level takes presses again.
-    testkit::ScriptedPointer::DragWorld(pizzaAt + glm::vec3(0, 0.4f, 0), {0, 0, 0}, 10);
-    Step(10);
-    EXPECT_NE(pizza.position(), pizzaAt);
+    EXPECT_TRUE(PizzaMovesWhenDragged());  // the level takes presses again
     EXPECT_EQ(Errors(), 0u);
 }
 
