@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SilentBackend.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpritePop.h"
 #include "game/GameLogic/CharacterBehaviour.h"
