@@ -1,9 +1,10 @@
 #pragma once
 // The desktop window a person plays in: SDL2 with an OpenGL 3.3 context, portrait (at most
 // 90 % of the display's usable height), resizable, in step with the display (vsync). Wider
-// than 3:4 (landscape) the game keeps a portrait frame in the middle (GameFrame). Every frame it feeds the mouse and fingers in, runs the
-// world's frame with the real time since the last one (clamped to Time::maxDeltaTime), and
-// draws the scene, the canvases and, on F1, the developer's panel.
+// than 3:4 (landscape) the game keeps a portrait frame in the middle (GameFrame). Every
+// frame it feeds the mouse and fingers in, runs the world's frame with the real time since
+// the last one (clamped to Time::maxDeltaTime), and draws the scene, the canvases and, on
+// F1, the developer's panel.
 //
 // Minimised or hidden, it pauses the application as a phone does an app in the background
 // (World::ApplicationPause), holds the sounds and runs no frames until it is back.

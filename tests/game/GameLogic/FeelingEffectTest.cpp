@@ -10,9 +10,9 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SilentBackend.h"
-#include "engine/scenes/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpritePop.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/FeelingEffect.h"
 #include "game/GameLogic/GameVariables.h"
