@@ -88,6 +88,9 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     Replace("Scenes/Level_4.json", "\"centerOnStart\": \"#", "\"centerOnStart\": \"#gone");
     Replace("Scenes/Level_5.json", "\"gridId\": \"level\"", "\"gridId\": \"other\"");
     Replace("Scenes/BuildList.json", "\"Level_6\"", "\"Level_6\", \"Level_Nowhere\"");
+    // Milo's point moved half-way to Ava's: their labels meet.
+    Replace("Scenes/Level_7.json", "\"id\": \"a13\", \"position\": [3, 0, 0]",
+            "\"id\": \"a13\", \"position\": [2, 0, 0]");
     // The kitchen's top row pushed back, under the home screen's title.
     for (const char* x : {"-3", "-1", "1", "3"})
         Replace("Scenes/Level_6.json", std::string("[") + x + ", 0, 3.5]",
@@ -110,6 +113,10 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
                                  shape))
             << shape << "\n"
             << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_7.json",
+                         "the labels of 'Ava' and 'Milo' overlap on a reference (1080x1920) "
+                         "screen"))
+        << all;
     // The rows below it still show.
     EXPECT_FALSE(HasFault(findings, "Scenes/Level_6.json", "grid point 'Point 4' ")) << all;
     // What was not broken stays quiet.
@@ -119,6 +126,7 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
                     f.file.find("Level_4") != std::string::npos ||
                     f.file.find("Level_5") != std::string::npos ||
                     f.file.find("Level_6") != std::string::npos ||
+                    f.file.find("Level_7") != std::string::npos ||
                     f.file == "Scenes/BuildList.json")
             << f.file << ": " << f.text;
 }
