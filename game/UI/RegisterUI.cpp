@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/UI/CurrencyHandler.h"
 #include "game/UI/LoseScreen.h"
+#include "game/UI/PauseMenu.h"
 #include "game/UI/UImanager.h"
 #include "game/UI/WinScreen.h"
 #include "game/Utils/AdController.h"
@@ -18,6 +19,7 @@ using com::bramvik::ad::AdController;
 using com::bramvik::ad::AdSettings;
 using com::bramvik::game::CurrencyHandler;
 using com::bramvik::game::LoseScreen;
+using com::bramvik::game::PauseMenu;
 using com::bramvik::game::UImanager;
 using com::bramvik::game::WinScreen;
 using engine::MethodRegistry;
@@ -48,6 +50,15 @@ void RegisterUI() {
                                    &WinScreen::OnContinueButtonClicked);
     MethodRegistry::Add<LoseScreen>("LoseScreen", "OnRestartButtonClicked",
                                     &LoseScreen::OnRestartButtonClicked);
+    TypeRegistry::RegisterComponent<PauseMenu>("PauseMenu")
+        .Field("panel", &PauseMenu::panel)
+        .Field("soundLabel", &PauseMenu::soundLabel)
+        .Field("soundOnText", &PauseMenu::soundOnText)
+        .Field("soundOffText", &PauseMenu::soundOffText);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "Pause", &PauseMenu::Pause);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "Resume", &PauseMenu::Resume);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "Restart", &PauseMenu::Restart);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "ToggleSound", &PauseMenu::ToggleSound);
 
     // The scene loader and the advert controller that the screens drive.
     TypeRegistry::RegisterComponent<Loader>("Loader")
