@@ -1,6 +1,7 @@
 #include "game/RegisterGame.h"
 
 #include "game/Data/RegisterData.h"
+#include "game/DesignBuild/RegisterDesignBuild.h"
 #include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/RegisterGameLogic.h"
 #include "game/GameLogic/RegisterRooms.h"
@@ -24,4 +25,5 @@ void RegisterGame() {
     RegisterScriptedPFX();
     RegisterUI();
     RegisterSDK();
+    RegisterDesignBuild();
 }
