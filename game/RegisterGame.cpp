@@ -2,6 +2,7 @@
 
 #include "game/Data/RegisterData.h"
 #include "game/DesignBuild/RegisterDesignBuild.h"
+#include "game/Dummy/RegisterDummy.h"
 #include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/RegisterGameLogic.h"
 #include "game/GameLogic/RegisterRooms.h"
@@ -26,4 +27,5 @@ void RegisterGame() {
     RegisterUI();
     RegisterSDK();
     RegisterDesignBuild();
+    RegisterDummy();
 }
