@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/ObjectOrigin.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
@@ -98,6 +99,7 @@ SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& poin
             context.Error(fmt::format("no template '{}'", entry["template"].get<std::string>()));
             return nullptr;
         }
+        ObjectOrigin::SetTemplate(*object, entry["template"].get<std::string>());
     } else {
         object = &World::Get().CreateObject(name.empty() ? "Object" : name, parent, &scene);
     }
@@ -128,9 +130,10 @@ SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& poin
     }
     if (entry.contains("id")) {
         DataContext::Scope field(context, "id", "id");
-        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty())
+        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty()) {
             RegisterIds(*object, entry["id"].get<std::string>(), context);
-        else
+            ObjectOrigin::SetId(*object, entry["id"].get<std::string>());
+        } else
             context.Error("expected an id text");
     }
     return object;
@@ -200,9 +203,10 @@ void SceneLoader::ReadComponent(const Json& entry, const std::string& pointer, S
     }
     if (entry.contains("id")) {
         DataContext::Scope field(context, "id", "id");
-        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty())
+        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty()) {
             context.AddId(entry["id"].get<std::string>(), component);
-        else
+            ObjectOrigin::SetId(component, entry["id"].get<std::string>());
+        } else
             context.Error("expected an id text");
     }
 }
