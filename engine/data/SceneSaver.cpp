@@ -127,6 +127,8 @@ std::vector<const Component*> Listed(const SceneObject& object) {
 // Writes one scene: first how its objects map onto their templates, then the entries.
 class Writer {
   public:
+    using Twins = std::unordered_map<const Object*, const Object*>;
+
     explicit Writer(const Scene& scene) : scene_(scene) {}
 
     SceneSaver::Text Run(const std::string& leadingComment) {
@@ -166,7 +168,7 @@ class Writer {
                 return;
             }
             placements_[&object] = original;
-            Match(object, *original, true, object.name);
+            Match(object, *original, true, object.name, twins_[&object]);
             return;
         }
         for (Transform* child : object.transform().children())
@@ -188,8 +190,8 @@ class Writer {
 
     // Pairs an object of a placement with the template's, down the tree.
     void Match(const SceneObject& copy, const SceneObject& original, bool root,
-               const std::string& path) {
-        twin_[&original] = &copy;
+               const std::string& path, Twins& twins) {
+        twins[&original] = &copy;
         twinOf_[&copy] = &original;
         if (!root) {
             Remember(copy);
@@ -213,7 +215,7 @@ class Writer {
             for (std::size_t i = 0; i < ours.size() && !found; ++i)
                 if (!taken[i] && typeid(*ours[i]) == typeid(*component)) {
                     taken[i] = found = true;
-                    twin_[component] = ours[i];
+                    twins[component] = ours[i];
                     twinOf_[ours[i]] = component;
                 }
             if (!found)
@@ -237,7 +239,7 @@ class Writer {
                     children[i]->gameObject().name == theirChild->gameObject().name) {
                     matched[i] = found = true;
                     Match(children[i]->gameObject(), theirChild->gameObject(), false,
-                          path + "/" + theirChild->gameObject().name);
+                          path + "/" + theirChild->gameObject().name, twins);
                 }
             if (!found)
                 Fault(fmt::format("'{}/{}' of the template was removed", path,
@@ -276,9 +278,11 @@ class Writer {
         return id;
     }
 
-    const std::string& IdOf(const Object& object, const std::string& name) {
+    std::string IdOf(const Object& object, const std::string& name) {
         auto found = ids_.find(&object);
         if (found != ids_.end()) return found->second;
+        // Comparing only: the same object gives the same text, and no id is made for it.
+        if (comparing_) return fmt::format("@{}", static_cast<const void*>(&object));
         return ids_[&object] = NewId(name);
     }
 
@@ -286,9 +290,11 @@ class Writer {
     // names from there down into a placement.
     std::string Address(const Object* object) {
         if (!object) return {};
-        if (auto twin = twin_.find(object); twin != twin_.end()) object = twin->second;
         if (const auto* transform = dynamic_cast<const Transform*>(object))
             object = &transform->gameObject();  // a transform is named by its object
+        if (twinsNow_)
+            if (auto twin = twinsNow_->find(object); twin != twinsNow_->end())
+                object = twin->second;
         if (const auto* component = dynamic_cast<const Component*>(object)) {
             if (auto found = ids_.find(component); found != ids_.end()) return found->second;
             const SceneObject& holder = component->gameObject();
@@ -314,12 +320,14 @@ class Writer {
         return IdOf(*at, at->name) + path;
     }
 
-    Ordered Fields(const Component& component) {
+    // The registered fields, in their order; with `only`, just the fields it holds.
+    Ordered Fields(const Component& component, const Ordered* only = nullptr) {
         Ordered fields = Ordered::object();
         const TypeInfo* info = InfoOf(component);
         info->ForEachField(info->fromComponent(const_cast<Component&>(component)),
-                           [&fields](const FieldInfo& field, const void* owner) {
-                               fields[field.name] = ToOrdered(field.write(owner));
+                           [&](const FieldInfo& field, const void* owner) {
+                               if (!only || only->contains(field.name))
+                                   fields[field.name] = ToOrdered(field.write(owner));
                            });
         return fields;
     }
@@ -392,7 +400,9 @@ class Writer {
         const Transform& t = original.transform();
         TransformKeys(entry, object, t.localPosition(), t.localRotation(), t.localScale());
         Ordered set = Ordered::object();
+        twinsNow_ = &twins_.at(&object);
         Overrides(object, original, "", set);
+        twinsNow_ = nullptr;
         if (!set.empty()) entry["set"] = set;
         Ordered components = Ordered::array();
         for (const Component* component : added_[&object])
@@ -410,15 +420,23 @@ class Writer {
     void Overrides(const SceneObject& copy, const SceneObject& original, const std::string& path,
                    Ordered& set) {
         for (const Component* theirs : Listed(original)) {
-            const auto* ours = static_cast<const Component*>(twin_.at(theirs));
+            const auto* ours = static_cast<const Component*>(twinsNow_->at(theirs));
             const TypeInfo* info = InfoOf(*theirs);
             if (!info) continue;
             const std::string key = path + info->name;
+            comparing_ = true;
             const Ordered mine = Fields(*ours);
             const Ordered template_ = Fields(*theirs);
+            comparing_ = false;
             Ordered changed = Ordered::object();
             for (const auto& [name, value] : mine.items())
                 if (!template_.contains(name) || template_.at(name) != value) changed[name] = value;
+            if (!changed.empty()) {
+                // Written again for the file: what the changed fields refer to gets its id.
+                const Ordered written = Fields(*ours, &changed);
+                for (auto& [name, value] : changed.items())
+                    value = written.at(name);
+            }
             if (ours->enabled() != theirs->enabled())
                 Fault(
                     fmt::format("'{}{}': a template's component cannot be switched on or off "
@@ -437,7 +455,7 @@ class Writer {
         }
         for (Transform* child : original.transform().children()) {
             const SceneObject& theirs = child->gameObject();
-            const auto* ours = static_cast<const SceneObject*>(twin_.at(&theirs));
+            const auto* ours = static_cast<const SceneObject*>(twinsNow_->at(&theirs));
             Overrides(*ours, theirs, path + theirs.name + "/", set);
         }
     }
@@ -445,9 +463,13 @@ class Writer {
     const Scene& scene_;
     std::string text_;
     std::string fault_;
+    bool comparing_ = false;
     std::unordered_set<const SceneObject*> entries_;
     std::unordered_map<const SceneObject*, const SceneObject*> placements_;
-    std::unordered_map<const Object*, const Object*> twin_;    // template's -> placement's
+    // Per placement, the template's objects and components -> the placement's; while one
+    // placement's overrides are worked out, its map names the template's references.
+    std::unordered_map<const SceneObject*, Twins> twins_;
+    const Twins* twinsNow_ = nullptr;
     std::unordered_map<const Object*, const Object*> twinOf_;  // placement's -> template's
     std::unordered_map<const SceneObject*, std::vector<const Component*>> added_;
     std::unordered_map<const SceneObject*, std::vector<const SceneObject*>> extraChildren_;

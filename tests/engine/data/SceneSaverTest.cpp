@@ -14,11 +14,12 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/data/Instantiate.h"
 #include "engine/data/ObjectOrigin.h"
 #include "engine/data/Resources.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/scenes/SceneManager.h"
 #include "tests/engine/data/DataTestTypes.h"
+#include "tests/testkit/SceneDump.h"
 #include "tests/testkit/SceneTest.h"
 
 using datatest::Holder;
@@ -61,37 +62,7 @@ class SceneSaverTest : public testkit::SceneTest {
             if (root->gameObject().name == name) return root->gameObject();
         throw std::runtime_error("no root " + name);
     }
-    // Everything a loaded scene is: each object's place, keys and transform, and every
-    // registered field of every component, references by name.
-    static engine::Json Dump() {
-        engine::Json dump = engine::Json::array();
-        std::function<void(const SceneObject&, const std::string&)> walk =
-            [&](const SceneObject& object, const std::string& path) {
-                const engine::Transform& t = object.transform();
-                engine::Json entry = {{"path", path},
-                                      {"active", object.activeSelf()},
-                                      {"tag", object.tag},
-                                      {"layer", object.layer()}};
-                for (int i = 0; i < 3; ++i) {
-                    entry["position"].push_back(std::round(t.localPosition()[i] * 1e4) / 1e4);
-                    entry["angles"].push_back(std::round(t.localEulerAngles()[i] * 1e3) / 1e3);
-                    entry["scale"].push_back(std::round(t.localScale()[i] * 1e4) / 1e4);
-                }
-                for (const auto& component : object.components()) {
-                    const engine::TypeInfo* info =
-                        engine::TypeRegistry::Find(std::type_index(typeid(*component)));
-                    entry["components"].push_back(
-                        {info->name, engine::TypeRegistry::WriteFields(
-                                         *info, info->fromComponent(*component))});
-                }
-                dump.push_back(entry);
-                for (engine::Transform* child : t.children())
-                    walk(child->gameObject(), path + "/" + child->gameObject().name);
-            };
-        for (auto* root : Active().roots())
-            walk(root->gameObject(), root->gameObject().name);
-        return dump;
-    }
+    static engine::Json Dump() { return testkit::SceneDump(Active()); }
     std::string Save() {
         return SceneSaver::Save(Active(), File(), SceneSaver::LeadingComment(ReadFile(File())));
     }
@@ -146,6 +117,11 @@ TEST_F(SceneSaverTest, EditsAreSavedAndLoadAgainAsTheyWereLeft) {
     // An object added as the editor adds one, with nothing of a file behind it, and referred to.
     SceneObject& added = engine::World::Get().CreateObject("New marker", nullptr, &Active());
     Root("Crate").GetComponent<Holder>()->target = &added;
+    // A second placement of the crate, as the editor adds one from the template.
+    SceneObject& second = *engine::Instantiate("Parts/Crate", nullptr, &Active());
+    engine::ObjectOrigin::SetTemplate(second, "Parts/Crate");
+    second.name = "Crate 2";
+    second.GetComponent<Holder>()->count = 2;
     const engine::Json edited = Dump();
 
     ASSERT_EQ(Save(), "");
@@ -155,6 +131,11 @@ TEST_F(SceneSaverTest, EditsAreSavedAndLoadAgainAsTheyWereLeft) {
     EXPECT_NE(saved.find("{\"name\": \"New marker\", \"id\": \"newMarker\"}"), std::string::npos)
         << saved;
     EXPECT_NE(saved.find("\"Lid/Holder\": {\"label\": \"a new lid\"}"), std::string::npos) << saved;
+    EXPECT_NE(
+        saved.find(
+            R"({"template": "Parts/Crate", "name": "Crate 2", "set": {"Holder": {"count": 2}}})"),
+        std::string::npos)
+        << saved;
     EXPECT_EQ(Reload(), edited);
 }
 
