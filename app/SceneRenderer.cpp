@@ -442,7 +442,9 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
         sprite.depth = center.z;
         sprite.center = center - glm::vec3(0.0f, 0.0f, kSpriteDepthBias);
         if (plane) {
-            sprite.axisX = viewRotation * (plane->right() * size.x);
+            // The picture's face looks out along the object's forward axis, as a sign's does:
+            // seen from in front, its right runs along the object's left.
+            sprite.axisX = viewRotation * (-plane->right() * size.x);
             sprite.axisY = viewRotation * (plane->up() * size.y);
         } else {
             sprite.axisX = {size.x, 0.0f, 0.0f};
@@ -462,7 +464,7 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
                 static_cast<float>(texture->width) / static_cast<float>(texture->height);
             const glm::vec3 world = glm::vec3(PoseOf(t) * glm::vec4(t.position(), 1.0f));
             add(world, glm::vec2(sprite->size * aspect * scale.x, sprite->size * scale.y),
-                sprite->color, texture->id, sprite->sortingOrder, sprite->billboard ? nullptr : &t);
+                sprite->color, texture->id, sprite->sortingOrder, &t);
         } else if (auto* pop = dynamic_cast<engine::SpritePop*>(&component)) {
             if (!pop->visible()) return true;
             const SpriteTexture* texture = Sprite(pop->sprite);

@@ -8,6 +8,7 @@
 //     TypeRegistry::RegisterComponent<GridObject>("GridObject")
 //         .Field("gridId", &GridObject::gridId)
 //         .Field("dragCooldown", &GridObject::dragCooldown);
+//     TypeRegistry::RegisterComponent<Grid>("Grid").ActsWhileEditing()...
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,6 +118,12 @@ class TypeRegistry {
             info_.fields.push_back(std::move(field));
             return *this;
         }
+        // A component type that also acts while a scene is edited: its EditorUpdate runs
+        // on every editor update (see World::Frame on edit mode).
+        Builder& ActsWhileEditing() {
+            DeclareActsWhileEditing(typeid(T));
+            return *this;
+        }
         // The fields of a registered base class are read and copied too.
         template <typename B>
         Builder& Base() {
@@ -184,6 +191,7 @@ class TypeRegistry {
     static TypeInfo& Add(std::string name, TypeKind kind, std::type_index type);
     static void AddEnum(std::type_index type, EnumInfo info);
     static const char* StoreName(const std::string& name);
+    static void DeclareActsWhileEditing(std::type_index type);
 };
 
 }  // namespace engine
