@@ -88,6 +88,7 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     Replace("Scenes/Level_4.json", "\"centerOnStart\": \"#", "\"centerOnStart\": \"#gone");
     Replace("Scenes/Level_5.json", "\"gridId\": \"level\"", "\"gridId\": \"other\"");
     Replace("Scenes/BuildList.json", "\"Level_6\"", "\"Level_6\", \"Level_Nowhere\"");
+    Replace("Scenes/Level_1.json", "\"position\": [0.5, 0, 0]", "\"position\": [0.6, 0, 0]");
 
     const auto findings = ContentCheck(copy_).Run();
     const std::string all = Describe(findings);
@@ -98,6 +99,9 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "does not start on a point")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_5.json", "no grid 'level' in the level")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/BuildList.json", "'Level_Nowhere'")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_1.json",
+                         "child 2 'Book' stands at (0.6, 0, 0); its layout puts it at (0.5, 0, 0)"))
+        << all;
     // What was not broken stays quiet.
     for (const auto& f : findings)
         EXPECT_TRUE(!f.fault || f.file.find("Level_1") != std::string::npos ||

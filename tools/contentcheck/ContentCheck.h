@@ -4,7 +4,8 @@
 // that exist; every level of the loader's list has its rooms, keeps its grid objects on
 // points of its own grid and leaves the game scene's single components to the game scene,
 // and, booted into as a player, is not won at its start (nor, from the third level on, by
-// one drag) and is won by the autoplayer.
+// one drag) and is won by the autoplayer. Rows lined up by a layout helper are saved as it
+// lays them out.
 // Each finding names the file (relative to the assets folder) and the fault.
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,7 @@ class ContentCheck {
     void CheckFiles();
     void CheckFile(const std::filesystem::path& relative);
     void CheckScene(const std::string& name);
+    void CheckLayouts(const engine::Scene& scene, const std::string& file);
     void CheckBuildList();
     void CheckLevels();
     // The level's own data; false when it is too broken to be played.
