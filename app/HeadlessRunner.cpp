@@ -12,6 +12,7 @@
 #include "app/Recording.h"
 #include "app/RunSummary.h"
 #include "app/WinCounter.h"
+#include "engine/core/EditMode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -62,6 +63,8 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
             << "' is not in the build list; moodgrid --list-scenes lists the scenes\n";
         return 2;
     }
+
+    if (options.edit) return RunEditing(options, out, summary);
 
     const std::uint64_t seed =
         replay ? replay->seed : options.seed.value_or(engine::Random::ClockSeed());
@@ -167,4 +170,27 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
             << std::flush;
     }
     return code;
+}
+
+int HeadlessRunner::RunEditing(const RunnerOptions& options, std::ostream& out,
+                               RunSummary& summary) {
+    // Nothing is stored or written: the store stays an empty one in memory.
+    engine::Preferences::Close();
+    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    engine::EditMode::Open(options.scene);
+    for (int frame = 0; frame < options.frames; ++frame)
+        engine::EditMode::Update();
+    if (beforeQuit_) beforeQuit_();
+    summary.Set("mode", "edit");
+    summary.ReadWorld();
+    engine::EditMode::Close();
+    summary.ReadStore();
+    if (options.summary || options.profile)
+        out << summary
+                   .Json(options.scene, options.frames, 0, options.screenWidth,
+                         options.screenHeight)
+                   .dump()
+            << '\n'
+            << std::flush;
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include "app/RunnerOptions.h"
 
 class FrameInputSource;
+class RunSummary;
 
 class HeadlessRunner {
   public:
@@ -28,6 +29,9 @@ class HeadlessRunner {
     int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err);
 
   private:
+    // --edit: the scene opened for editing, each frame one editor update.
+    int RunEditing(const RunnerOptions& options, std::ostream& out, RunSummary& summary);
+
     FrameInputSource* input_ = nullptr;
     std::function<void()> beforeQuit_;
 };

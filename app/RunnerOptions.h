@@ -24,6 +24,7 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> replay;  // play the session of this file again
     bool autoplay = false;  // the autoplayer plays; without a scene, from the boot scene
     int levels = 0;         // with autoplay: stop at this won level's win screen; 0: never
+    bool edit = false;      // open the scene for editing: frames are editor updates
 
     static constexpr int autoplayFrames = 100000;
     static constexpr const char* bootScene = "Boot";
