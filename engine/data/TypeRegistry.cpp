@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Component.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,8 @@ TypeInfo& TypeRegistry::Add(std::string name, TypeKind kind, std::type_index typ
         TypeInfo& info = *found->second;
         info.fields.clear();
         info.bases.clear();
+        if (info.creationOrder != 0) SetCreationOrderOf(type, 0);
+        info.creationOrder = 0;
         return info;
     }
     TypeInfo& info = registry.types.emplace_back();
@@ -89,6 +92,10 @@ TypeInfo& TypeRegistry::Add(std::string name, TypeKind kind, std::type_index typ
 
 void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) {
     TheRegistry().enums[type] = std::move(info);
+}
+
+void TypeRegistry::SetCreationOrderOf(std::type_index type, int order) {
+    World::Get().SetCreationOrder(type, order);
 }
 
 const char* TypeRegistry::StoreName(const std::string& name) {

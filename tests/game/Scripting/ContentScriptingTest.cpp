@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "game/RegisterGame.h"

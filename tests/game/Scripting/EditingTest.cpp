@@ -3,7 +3,7 @@
 // restores what was edited.
 #include <gtest/gtest.h>
 
-#include "engine/core/EditMode.h"
+#include "engine/scenes/EditMode.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/RegisterGame.h"
