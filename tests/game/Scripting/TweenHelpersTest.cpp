@@ -14,6 +14,7 @@
 #include "tests/testkit/SceneTest.h"
 
 using Space = TweenToLocation::Space;
+using testkit::Near;
 using Target = TweenToLocation::TweenData::TweenTargetType;
 
 namespace {
@@ -154,6 +155,32 @@ TEST_F(TweenHelpersTest, PassengersAndAllMovesSideBySide) {
 
     tweens.TweenTo(2);
     EXPECT_TRUE(engine::Log::CapturedContains("there is no move 2 (it has 2)"));
+}
+
+// Nothing keeps the component's moves apart: two on one transform both write it each
+// frame, the one started later last, and the longer one has the last word.
+TEST_F(TweenHelpersTest, TwoMovesOnOneTransformBothAct) {
+    auto& mover = Create("Mover");
+    auto& tweens = mover.AddComponent<TweenToLocation>();
+    tweens.ObjectToMove = &mover.transform();
+    TweenToLocation::TweenData along;
+    along.Type = Target::Vector;
+    along.positionVector = {10, 0, 0};
+    along.duration = 1;
+    along.ease = engine::Ease::Linear;
+    TweenToLocation::TweenData across = along;
+    across.positionVector = {0, 0, 4};
+    across.duration = 0.5f;
+    tweens.tweenDatas = {along, across};
+    tweens.TweenAll();
+    Step(Frames(0.25f));
+    const glm::vec3 during = mover.transform().position();
+    // Alone, the first would stand at x 2.5 by now; the second pulls it towards its own
+    // end, which it has half reached.
+    EXPECT_LT(during.x, 0.5f);
+    EXPECT_NEAR(during.z, 2, 0.1f);
+    Step(Frames(0.9f));
+    EXPECT_TRUE(Near(mover.transform().position(), {10, 0, 0}, 1e-3f));
 }
 
 TEST_F(TweenHelpersTest, BothZoomKindsTweenTheirOwnPropertyFromWhereItStands) {
