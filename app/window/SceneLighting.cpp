@@ -51,9 +51,10 @@ SceneLighting SceneLighting::Current() {
         settings = SettingsOf((*scene)->name());
     if (!settings) return lighting;
 
-    lighting.lightColor = glm::vec3(settings->lightEmissionColor) * settings->lightIntensity * kLight;
-    const glm::vec3 sky = settings->skyboxMaterial ? glm::vec3(settings->skyboxMaterial->color)
-                                                   : glm::vec3(1.0f);
+    lighting.lightColor =
+        glm::vec3(settings->lightEmissionColor) * settings->lightIntensity * kLight;
+    const glm::vec3 sky =
+        settings->skyboxMaterial ? glm::vec3(settings->skyboxMaterial->color) : glm::vec3(1.0f);
     const glm::vec3 floor =
         glm::mix(sky, glm::vec3(settings->realtimeShadowColor), settings->realtimeShadowColor.w);
     lighting.skyAmbient = sky * kSky * settings->indirectMultiplier;

@@ -48,7 +48,8 @@ TEST_F(SceneLightingTest, AScenesSettingsSetTheLightItsColoursAndTheAmbient) {
     EXPECT_TRUE(Near(lighting.lightColor, glm::vec3(1, 0.5f, 0.25f) * 2.0f * 0.42f));
     const glm::vec3 sky(0.5f, 0.75f, 1);  // the glass material's colour
     EXPECT_TRUE(Near(lighting.skyAmbient, sky * 0.68f * 0.5f));
-    EXPECT_TRUE(Near(lighting.floorAmbient, glm::mix(sky, glm::vec3(0, 0, 1), 0.5f) * 0.58f * 0.5f));
+    EXPECT_TRUE(
+        Near(lighting.floorAmbient, glm::mix(sky, glm::vec3(0, 0, 1), 0.5f) * 0.58f * 0.5f));
 
     // Without an object of the light's tag, the light keeps the house direction.
     sun.tag = "Untagged";

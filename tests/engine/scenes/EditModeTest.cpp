@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/scenes/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/routines/Routine.h"
+#include "engine/scenes/SceneManager.h"
 #include "tests/testkit/Near.h"
 #include "tests/testkit/SceneTest.h"
 

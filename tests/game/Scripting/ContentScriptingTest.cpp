@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "engine/core/Scene.h"
-#include "engine/scenes/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/GameStatesManager.h"
 #include "tests/testkit/SceneTest.h"

@@ -3,9 +3,9 @@
 // restores what was edited.
 #include <gtest/gtest.h>
 
-#include "engine/scenes/EditMode.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/scenes/EditMode.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/BillboardSprite.h"
 #include "game/Utils/DragAndDrop/Grid.h"

@@ -27,6 +27,22 @@ class TweenHelpersTest : public testkit::SceneTest {
         hook.AddListener([this, what] { fired.push_back(what); });
         return hook;
     }
+    // A move to a fixed point, on the object's own TweenToLocation (made on first use).
+    static TweenToLocation& MoverOf(engine::SceneObject& object) {
+        auto* tweens = object.GetComponent<TweenToLocation>();
+        if (!tweens) tweens = &object.AddComponent<TweenToLocation>();
+        tweens->ObjectToMove = &object.transform();
+        return *tweens;
+    }
+    static TweenToLocation::TweenData VectorMove(glm::vec3 to, float duration,
+                                                 engine::Ease ease = engine::Ease::Linear) {
+        TweenToLocation::TweenData move;
+        move.Type = Target::Vector;
+        move.positionVector = to;
+        move.duration = duration;
+        move.ease = ease;
+        return move;
+    }
     static int Frames(float seconds) {
         return static_cast<int>(std::lround(seconds / engine::Time::headlessStep));
     }
@@ -95,23 +111,15 @@ TEST_F(TweenHelpersTest, AMoveGoesToATransformOrAVectorInEitherSpaceAfterItsDela
 
 TEST_F(TweenHelpersTest, TheEaseShapesTheWayAndZeroDurationArrivesAtTheFirstUpdate) {
     auto& mover = Create("Mover");
-    auto& tweens = mover.AddComponent<TweenToLocation>();
-    tweens.ObjectToMove = &mover.transform();
-    TweenToLocation::TweenData eased;
-    eased.Type = Target::Vector;
-    eased.positionVector = {10, 0, 0};
-    eased.duration = 1;
-    eased.ease = engine::Ease::InQuad;
-    tweens.tweenDatas = {eased};
+    TweenToLocation& tweens = MoverOf(mover);
+    tweens.tweenDatas = {VectorMove({10, 0, 0}, 1, engine::Ease::InQuad)};
     tweens.TweenTo(0);
     Step(Frames(0.5f));
     EXPECT_NEAR(mover.transform().position().x, 10 * engine::Evaluate(engine::Ease::InQuad, 0.5f),
                 1e-3f);
     Step(Frames(0.6f));
 
-    TweenToLocation::TweenData instant;
-    instant.Type = Target::Vector;
-    instant.positionVector = {0, 3, 0};
+    TweenToLocation::TweenData instant = VectorMove({0, 3, 0}, 0, engine::Ease::Unset);
     instant.startEvent = Recorder("start");
     instant.endEvent = Recorder("end");
     tweens.tweenDatas = {instant};
@@ -161,17 +169,8 @@ TEST_F(TweenHelpersTest, PassengersAndAllMovesSideBySide) {
 // frame, the one started later last, and the longer one has the last word.
 TEST_F(TweenHelpersTest, TwoMovesOnOneTransformBothAct) {
     auto& mover = Create("Mover");
-    auto& tweens = mover.AddComponent<TweenToLocation>();
-    tweens.ObjectToMove = &mover.transform();
-    TweenToLocation::TweenData along;
-    along.Type = Target::Vector;
-    along.positionVector = {10, 0, 0};
-    along.duration = 1;
-    along.ease = engine::Ease::Linear;
-    TweenToLocation::TweenData across = along;
-    across.positionVector = {0, 0, 4};
-    across.duration = 0.5f;
-    tweens.tweenDatas = {along, across};
+    TweenToLocation& tweens = MoverOf(mover);
+    tweens.tweenDatas = {VectorMove({10, 0, 0}, 1), VectorMove({0, 0, 4}, 0.5f)};
     tweens.TweenAll();
     Step(Frames(0.25f));
     const glm::vec3 during = mover.transform().position();
