@@ -4,6 +4,7 @@
 #include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/RegisterGameLogic.h"
 #include "game/GameLogic/RegisterRooms.h"
+#include "game/SDK/RegisterSDK.h"
 #include "game/ScriptedPFX/RegisterScriptedPFX.h"
 #include "game/UI/RegisterUI.h"
 #include "game/Utils/DragAndDrop/RegisterDragAndDrop.h"
@@ -24,4 +25,5 @@ void RegisterGame() {
     RegisterScriptedPFX();
     RegisterUI();
     RegisterScripting();
+    RegisterSDK();
 }

@@ -24,7 +24,9 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> replay;  // play the session of this file again
     bool autoplay = false;  // the autoplayer plays; without a scene, from the boot scene
     int levels = 0;         // with autoplay: stop at this won level's win screen; 0: never
-    bool edit = false;      // open the scene for editing: frames are editor updates
+    std::optional<std::filesystem::path> analytics;  // append the analytics events to this file
+    std::string deepLink;                            // the app link the game was opened with
+    bool edit = false;  // open the scene for editing: frames are editor updates
 
     static constexpr int autoplayFrames = 100000;
     static constexpr const char* bootScene = "Boot";

@@ -3,9 +3,9 @@
 // loads without an error and every reference in it resolves; the build list names files
 // that exist; every level of the loader's list has its rooms, keeps its grid objects on
 // points of its own grid and leaves the game scene's single components to the game scene,
-// and, booted into as a player, is not won at its start (nor, from the third level on, by
-// one drag) and is won by the autoplayer. Rows lined up by a layout helper are saved as it
-// lays them out.
+// and, booted into as a player, shows whole on tall, reference and wide screens (Framing),
+// is not won at its start (nor, from the third level on, by one drag) and is won by the
+// autoplayer. Rows lined up by a layout helper are saved as it lays them out.
 // Each finding names the file (relative to the assets folder) and the fault.
 #include <filesystem>
 #include <functional>
