@@ -11,6 +11,7 @@
 #include "game/UI/RegisterUI.h"
 #include "game/Utils/DragAndDrop/RegisterDragAndDrop.h"
 #include "game/Utils/RegisterPool.h"
+#include "game/Utils/RegisterScripting.h"
 #include "game/Utils/RegisterSound.h"
 #include "game/Utils/RegisterUtils.h"
 
@@ -25,6 +26,7 @@ void RegisterGame() {
     RegisterCoins();
     RegisterScriptedPFX();
     RegisterUI();
+    RegisterScripting();
     RegisterSDK();
     RegisterDesignBuild();
     RegisterDummy();
