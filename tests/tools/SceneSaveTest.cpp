@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/Engine.h"
@@ -24,6 +22,7 @@
 #include "game/Utils/DragAndDrop/GridObject.h"
 #include "game/Utils/DragAndDrop/GridPoint.h"
 #include "tests/testkit/SceneDump.h"
+#include "tests/testkit/TextFile.h"
 #include "tools/contentcheck/ContentCheck.h"
 
 using com::bramvik::tools::GridSystem::GridObject;
@@ -33,12 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testkit::ReadTextFile;
 
 class SceneSaveTest : public ::testing::TestWithParam<const char*> {
   protected:
@@ -81,7 +75,7 @@ class SceneSaveTest : public ::testing::TestWithParam<const char*> {
     std::string Save(const engine::Scene& scene) {
         const fs::path file = File(scene.name());
         return engine::SceneSaver::Save(scene, file,
-                                        engine::SceneSaver::LeadingComment(ReadFile(file)));
+                                        engine::SceneSaver::LeadingComment(ReadTextFile(file)));
     }
     static std::size_t Errors() { return engine::Log::CapturedCount(engine::LogLevel::Error); }
 
@@ -95,7 +89,7 @@ TEST_P(SceneSaveTest, AnUneditedSceneSavesAndLoadsAgainAsTheSameScene) {
     ASSERT_EQ(Save(*engine::World::Get().scenes().front()), "");
     EXPECT_EQ(testkit::SceneDump(Open(name)), before);
     EXPECT_EQ(Errors(), 0u);
-    EXPECT_TRUE(ReadFile(File(name)).starts_with("// "));
+    EXPECT_TRUE(ReadTextFile(File(name)).starts_with("// "));
 }
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, SceneSaveTest,
@@ -106,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(GameScenes, SceneSaveTest,
 class LevelEditSaveTest : public SceneSaveTest {};
 
 TEST_F(LevelEditSaveTest, APizzaMovedToAnotherStartPointSavesAsThePlacementWithThatOverride) {
-    const std::string original = ReadFile(File("Level_1"));
+    const std::string original = ReadTextFile(File("Level_1"));
     engine::Scene& level = Open("Level_1");
     const engine::Json before = testkit::SceneDump(level);
     GridObject* pizza = nullptr;
@@ -123,13 +117,14 @@ TEST_F(LevelEditSaveTest, APizzaMovedToAnotherStartPointSavesAsThePlacementWithT
     const engine::Json edited = testkit::SceneDump(level);
     ASSERT_EQ(Save(level), "");
 
-    const std::string saved = ReadFile(File("Level_1"));
+    const std::string saved = ReadTextFile(File("Level_1"));
     EXPECT_TRUE(saved.starts_with(engine::SceneSaver::LeadingComment(original)));
-    EXPECT_NE(
-        saved.find(
-            R"({"template": "Objects/Pizza", "set": {"GridObject": {"centerOnStart": "#a02"}}})"),
-        std::string::npos)
-        << saved;
+    // The pizza is still one placement line, now with the new start point among its overrides.
+    const std::size_t at = saved.find(R"({"template": "Objects/Pizza")");
+    ASSERT_NE(at, std::string::npos) << saved;
+    const std::string line = saved.substr(at, saved.find('\n', at) - at);
+    EXPECT_NE(line.find(R"("set": {"GridObject": {"centerOnStart": "#a02")"), std::string::npos)
+        << line;
     // Loaded again it is the edited level, and it differs from the original in that one field.
     const engine::Json reloaded = testkit::SceneDump(Open("Level_1"));
     EXPECT_EQ(reloaded, edited);

@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -21,6 +19,7 @@
 #include "tests/engine/data/DataTestTypes.h"
 #include "tests/testkit/SceneDump.h"
 #include "tests/testkit/SceneTest.h"
+#include "tests/testkit/TextFile.h"
 
 using datatest::Holder;
 using engine::LoadSceneMode;
@@ -32,12 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testkit::ReadTextFile;
 
 class SceneSaverTest : public testkit::SceneTest {
   protected:
@@ -64,7 +58,7 @@ class SceneSaverTest : public testkit::SceneTest {
     }
     static engine::Json Dump() { return testkit::SceneDump(Active()); }
     std::string Save() {
-        return SceneSaver::Save(Active(), File(), SceneSaver::LeadingComment(ReadFile(File())));
+        return SceneSaver::Save(Active(), File(), SceneSaver::LeadingComment(ReadTextFile(File())));
     }
     engine::Json Reload() {
         SceneManager::LoadNow("Basic", LoadSceneMode::Single);
@@ -81,9 +75,9 @@ class SceneSaverTest : public testkit::SceneTest {
 TEST_F(SceneSaverTest,
        AnUneditedSceneSavesToAFileThatLoadsAsTheSameSceneKeepingCommentAndPlacement) {
     const engine::Json before = Dump();
-    const std::string comment = SceneSaver::LeadingComment(ReadFile(File()));
+    const std::string comment = SceneSaver::LeadingComment(ReadTextFile(File()));
     ASSERT_EQ(Save(), "");
-    const std::string saved = ReadFile(File());
+    const std::string saved = ReadTextFile(File());
     EXPECT_TRUE(saved.starts_with(comment)) << saved;
     EXPECT_TRUE(saved.starts_with("// A small scene of every kind of field")) << saved;
     EXPECT_FALSE(fs::exists(File().string() + ".saving"));
@@ -125,7 +119,7 @@ TEST_F(SceneSaverTest, EditsAreSavedAndLoadAgainAsTheyWereLeft) {
     const engine::Json edited = Dump();
 
     ASSERT_EQ(Save(), "");
-    const std::string saved = ReadFile(File());
+    const std::string saved = ReadTextFile(File());
     EXPECT_NE(saved.find("\"speed\": 0.22,"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"target\": \"#crate/Lid\""), std::string::npos) << saved;
     EXPECT_NE(saved.find("{\"name\": \"New marker\", \"id\": \"newMarker\"}"), std::string::npos)
@@ -170,13 +164,13 @@ TEST_F(SceneSaverTest, WhatAFileCannotSayIsRefusedAndTheFileIsLeftAsItWas) {
          },
          "a reference to 'Elsewhere' leads out of the scene"},
     };
-    const std::string original = ReadFile(File());
+    const std::string original = ReadTextFile(File());
     for (const Case& c : cases) {
         SceneManager::LoadNow("Basic", LoadSceneMode::Single);
         c.edit();
         const std::string fault = Save();
         EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
-        EXPECT_EQ(ReadFile(File()), original) << c.what;
+        EXPECT_EQ(ReadTextFile(File()), original) << c.what;
         EXPECT_FALSE(fs::exists(File().string() + ".saving")) << c.what;
     }
 }
@@ -184,11 +178,11 @@ TEST_F(SceneSaverTest, WhatAFileCannotSayIsRefusedAndTheFileIsLeftAsItWas) {
 TEST_F(SceneSaverTest, AWrittenFileThatWouldNotLoadNeverReplacesTheOldOne) {
     // Two objects that claim one id, as a stale record of a file might say.
     engine::ObjectOrigin::SetId(Root("Holder").transform().GetChild(0)->gameObject(), "crate");
-    const std::string original = ReadFile(File());
+    const std::string original = ReadTextFile(File());
     const std::string fault = Save();
     EXPECT_NE(fault.find("Basic.json: the written scene does not load ("), std::string::npos)
         << fault;
-    EXPECT_EQ(ReadFile(File()), original);
+    EXPECT_EQ(ReadTextFile(File()), original);
     EXPECT_FALSE(fs::exists(File().string() + ".saving"));
     EXPECT_EQ(Active().name(), "Basic");  // the check's scene is gone again
     EXPECT_EQ(engine::World::Get().scenes().size(), 1u);
