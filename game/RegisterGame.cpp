@@ -2,7 +2,9 @@
 
 #include "game/Data/RegisterData.h"
 #include "game/GameLogic/RegisterCoins.h"
+#include "game/GameLogic/LevelGenerativeTools/RegisterLevelGenerativeTools.h"
 #include "game/GameLogic/RegisterGameLogic.h"
+#include "game/GameLogic/RegisterRandomLevel.h"
 #include "game/GameLogic/RegisterRooms.h"
 #include "game/ScriptedPFX/RegisterScriptedPFX.h"
 #include "game/UI/RegisterUI.h"
@@ -19,6 +21,8 @@ void RegisterGame() {
     RegisterData();
     RegisterGameLogic();
     RegisterRooms();
+    RegisterLevelGenerativeTools();
+    RegisterRandomLevel();
     RegisterCoins();
     RegisterScriptedPFX();
     RegisterUI();
