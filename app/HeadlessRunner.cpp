@@ -8,6 +8,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/FrameInputSource.h"
+#include "app/GenerationExport.h"
 #include "app/FrameProfile.h"
 #include "app/Recording.h"
 #include "app/RunSummary.h"
@@ -135,6 +136,14 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
         profile.Add(std::chrono::duration<double, std::micro>(end - start).count());
         wins.Look();
     }
+    int code = 0;
+    if (options.generate) {
+        std::string why;
+        if (!GenerationExport::GenerateAndSave(*options.generate, scene, why)) {
+            err << "moodgrid: --generate: " << why << '\n';
+            code = 1;
+        }
+    }
     if (beforeQuit_) beforeQuit_();
     summary.Set("levelsWon", wins.levelsWon());
     summary.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore);
@@ -144,7 +153,6 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     summary.ReadStore();
     engine::Preferences::Close();
 
-    int code = 0;
     if (record) {
         const std::string fault = record->Save(*options.record);
         if (!fault.empty()) {

@@ -67,7 +67,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
                             name == "--list-scenes" || name == "--autoplay";
         const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
                                 name == "--prefs" || name == "--screen" || name == "--record" ||
-                                name == "--replay" || name == "--levels";
+                                name == "--replay" || name == "--levels" || name == "--generate";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -99,6 +99,8 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             options.record = value;
         } else if (name == "--replay") {
             options.replay = value;
+        } else if (name == "--generate") {
+            options.generate = value;
         } else if (name == "--frames") {
             auto frames = ParseNumber<int>(value, 0, std::numeric_limits<int>::max());
             if (!frames)
@@ -129,6 +131,8 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
     if (options.autoplay && options.replay)
         return Fail("--autoplay and --replay cannot be used together");
     if (options.levels > 0 && !options.autoplay) return Fail("--levels needs --autoplay");
+    if (options.generate && (!options.headless || options.replay || options.autoplay))
+        return Fail("--generate runs headless, without --replay or --autoplay");
     if (options.autoplay) {
         // The autoplayer plays the whole game unless told where to start, and long enough
         // to get through many levels.
@@ -170,6 +174,9 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
                      unless --frames is given
   --levels N         with --autoplay: stop at the win screen of the Nth level won, 1 or
                      more (default: play until the last frame)
+  --generate FILE    after the frames, start every level generator of the scene and save
+                     what the generators and area fillers made to FILE as a scene of
+                     template placements (a designer's tool; e.g. --frames 1)
   --summary          print a JSON summary of the run as the last line of stdout (with
                      levelsWon, adsShown, and the stored coins and currentLevel)
   --profile          add frame times and peak memory to the summary (implies --summary)

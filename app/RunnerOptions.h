@@ -24,6 +24,9 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> replay;  // play the session of this file again
     bool autoplay = false;  // the autoplayer plays; without a scene, from the boot scene
     int levels = 0;         // with autoplay: stop at this won level's win screen; 0: never
+    // After the frames, start the scene's level generators and save what they and the area
+    // fillers made to this file as a scene.
+    std::optional<std::filesystem::path> generate;
 
     static constexpr int autoplayFrames = 100000;
     static constexpr const char* bootScene = "Boot";
