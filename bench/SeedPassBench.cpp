@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/Resources.h"

@@ -11,11 +11,11 @@
 
 #include <fmt/format.h>
 
-#include "app/LevelPuzzle.h"
-#include "app/PuzzleSolver.h"
+#include "autoplay/LevelPuzzle.h"
+#include "autoplay/PuzzleSolver.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

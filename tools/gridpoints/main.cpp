@@ -3,7 +3,7 @@
 // exits 1 then.
 #include <cstdio>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "game/RegisterGame.h"

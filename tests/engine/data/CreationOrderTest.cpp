@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/scenes/SceneManager.h"
 #include "tests/engine/data/DataTestTypes.h"
 #include "tests/testkit/SceneTest.h"
 
