@@ -1,8 +1,8 @@
 #include "game/RegisterGame.h"
 
 #include "game/Data/RegisterData.h"
-#include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/LevelGenerativeTools/RegisterLevelGenerativeTools.h"
+#include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/RegisterGameLogic.h"
 #include "game/GameLogic/RegisterRandomLevel.h"
 #include "game/GameLogic/RegisterRooms.h"

@@ -54,7 +54,8 @@ bool GenerationExport::GenerateAndSave(const std::filesystem::path& file,
          engine::Component::FindObjectsOfType<InstantiateInsideArea>()) {
         Json children = Json::array();
         for (int i = 0; i < area->transform().childCount(); ++i)
-            children.push_back(Placement(area->template_, area->transform().GetChild(i)->gameObject()));
+            children.push_back(
+                Placement(area->template_, area->transform().GetChild(i)->gameObject()));
         objects.push_back({{"name", area->gameObject().name}, {"children", children}});
     }
     if (objects.empty()) {

@@ -152,7 +152,8 @@ bool LevelXRandomizer::DoWeNeedThisObject(const engine::SceneObject& sceneObject
 }
 
 void LevelXRandomizer::SetCamera(const Level& level) {
-    const RoomsInfo::Room* room = level.levelRoomInfo ? level.levelRoomInfo->GetFirstRoom() : nullptr;
+    const RoomsInfo::Room* room =
+        level.levelRoomInfo ? level.levelRoomInfo->GetFirstRoom() : nullptr;
     if (!room) return;
     auto* brain = FindObjectOfType<engine::CameraBrain>();
     engine::VirtualCamera* virtualCamera = brain ? brain->activeVirtualCamera() : nullptr;
@@ -161,9 +162,10 @@ void LevelXRandomizer::SetCamera(const Level& level) {
     engine::SceneObject* stareTarget = engine::World::Get().FindWithTag(kStareTargetTag);
     engine::FollowBody* body = virtualCamera ? virtualCamera->GetBody() : nullptr;
     if (!virtualCamera || !stareTarget || !body) {
-        engine::Log::Error("The random level finds no live virtual camera with a follow body "
-                           "and no stare target tagged \"{}\"; the camera is left as it is",
-                           kStareTargetTag);
+        engine::Log::Error(
+            "The random level finds no live virtual camera with a follow body "
+            "and no stare target tagged \"{}\"; the camera is left as it is",
+            kStareTargetTag);
         return;
     }
     virtualCamera->Follow = &stareTarget->transform();

@@ -93,7 +93,9 @@ TEST_F(ContentCheckTest, TheRandomLevelsFaultsAreNamed) {
     check.SetSeedPass(0, 1);
     const auto findings = check.Run();
     const std::string all = Describe(findings);
-    EXPECT_TRUE(HasFault(findings, "Scenes/Level_X.json", "'Ava': its CharacterBehaviour is not on a child")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_X.json",
+                         "'Ava': its CharacterBehaviour is not on a child"))
+        << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_X.json", "the saved point list differs")) << all;
     for (const auto& f : findings)
         EXPECT_TRUE(!f.fault || f.file == "Scenes/Level_X.json") << f.file << ": " << f.text;

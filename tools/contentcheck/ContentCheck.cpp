@@ -279,8 +279,10 @@ void ContentCheck::CheckSavedPoints(const std::string& name) {
     const engine::JsonDocument document = engine::JsonDocument::Load(assets_ / file, file);
     if (!document.ok()) return;  // said already
     for (const std::string& grid : GridPointsWriter::Write(document).differing)
-        Fault(file, grid + ": the saved point list differs from the points the grid gathers; "
-                           "moodgrid_gridpoints " + name + " writes it");
+        Fault(file, grid +
+                        ": the saved point list differs from the points the grid gathers; "
+                        "moodgrid_gridpoints " +
+                        name + " writes it");
     engine::Log::StartCapture();  // its load errors were said already
 }
 
@@ -317,7 +319,8 @@ void ContentCheck::CheckRandomLevelData(const std::string& file) {
     if (randomizer.statuses.empty()) Fault(file, "the randomizer's pool of needs is empty");
     for (const std::string& path : randomizer.moveableObjectTemplates) {
         const engine::SceneObject* copy = engine::Templates::Get(path);
-        const ObjectBehaviour* object = copy ? copy->GetComponentInChildren<ObjectBehaviour>(true) : nullptr;
+        const ObjectBehaviour* object =
+            copy ? copy->GetComponentInChildren<ObjectBehaviour>(true) : nullptr;
         if (!object)
             Fault(file, "movable object template '" + path + "' has no ObjectBehaviour");
         else if (const std::string why = StructureFault(*object); !why.empty())

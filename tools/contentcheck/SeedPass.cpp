@@ -15,10 +15,10 @@
 #include "autoplay/PuzzleSolver.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/scenes/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/FollowBody.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -125,9 +125,8 @@ SeedPass::Report SeedPass::RunMany(const std::string& scene, std::uint64_t first
     const auto began = std::chrono::steady_clock::now();
     Report report;
     report.jobs = std::max(1, std::min(jobs, count));
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("moodgrid-seedpass-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("moodgrid-seedpass-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     auto fileOf = [&](int job) { return folder / (std::to_string(job) + ".txt"); };
     auto runShare = [&](int job) {
@@ -148,8 +147,10 @@ SeedPass::Report SeedPass::RunMany(const std::string& scene, std::uint64_t first
             std::fflush(nullptr);
             ::_exit(0);
         }
-        if (pid > 0) workers.push_back(pid);
-        else runShare(job);  // no fork: this process takes the share too
+        if (pid > 0)
+            workers.push_back(pid);
+        else
+            runShare(job);  // no fork: this process takes the share too
     }
     runShare(0);
     for (pid_t pid : workers) {

@@ -17,7 +17,7 @@ class SeedPass {
         bool unwinnable = false;
         bool unsolved = false;
         bool wonAtStart = false;
-        int drags = -1;  // of the solver's plan; -1 without one
+        int drags = -1;         // of the solver's plan; -1 without one
         std::string positions;  // where every active item stands, for comparing set-ups
     };
     struct Tally {

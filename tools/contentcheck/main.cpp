@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
         }
     }
     if (usage) {
-        std::fprintf(stderr, "usage: moodgrid_contentcheck [--seeds N] [--jobs J] [ASSETS_FOLDER]\n");
+        std::fprintf(stderr,
+                     "usage: moodgrid_contentcheck [--seeds N] [--jobs J] [ASSETS_FOLDER]\n");
         return 2;
     }
     if (!std::filesystem::is_directory(assets)) {

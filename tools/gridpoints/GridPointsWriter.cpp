@@ -28,13 +28,15 @@ void MapEntries(Json& entry, engine::SceneObject& object,
     const int offset = object.transform().childCount() - static_cast<int>(children.size());
     if (offset < 0) return;
     for (std::size_t i = 0; i < children.size(); ++i)
-        MapEntries(children[i], object.transform().GetChild(offset + static_cast<int>(i))->gameObject(),
+        MapEntries(children[i],
+                   object.transform().GetChild(offset + static_cast<int>(i))->gameObject(),
                    entries);
 }
 
 void CollectIds(const Json& value, std::set<std::string>& ids) {
     if (value.is_object()) {
-        if (value.contains("id") && value["id"].is_string()) ids.insert(value["id"].get<std::string>());
+        if (value.contains("id") && value["id"].is_string())
+            ids.insert(value["id"].get<std::string>());
         for (const auto& [key, child] : value.items())
             CollectIds(child, ids);
     } else if (value.is_array()) {
@@ -81,7 +83,8 @@ GridPointsWriter::Result GridPointsWriter::Write(const engine::JsonDocument& doc
             std::vector<GridPoint*> saved;
             for (const auto& point : grid->gridPoints)
                 saved.push_back(point.get());
-            const std::string name = "grid '" + grid->gridId + "' on '" + grid->gameObject().name + "'";
+            const std::string name =
+                "grid '" + grid->gridId + "' on '" + grid->gameObject().name + "'";
             if (!saved.empty() && saved != gathered) result.differing.push_back(name);
 
             const auto gridEntry = entries.find(&grid->gameObject());

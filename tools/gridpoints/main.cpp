@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
         const std::filesystem::path file =
             engine::Resources::Inside(engine::Resources::AssetsRoot() / "Scenes", name + ".json");
         std::vector<std::string> errors;
-        if (file.empty() || !std::filesystem::is_regular_file(file)) errors.push_back("no such scene");
-        else GridPointsWriter::WriteFile(file, errors);
+        if (file.empty() || !std::filesystem::is_regular_file(file))
+            errors.push_back("no such scene");
+        else
+            GridPointsWriter::WriteFile(file, errors);
         for (const std::string& error : errors)
             std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         if (!errors.empty()) failed++;

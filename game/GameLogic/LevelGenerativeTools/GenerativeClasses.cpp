@@ -27,8 +27,10 @@ DiceState& Dice() {
     return state;
 }
 
-std::vector<engine::SceneObject*> CopiesAt(const std::string& templatePath,
-                                           const std::vector<glm::vec3>& positions) {
+}  // namespace
+
+std::vector<engine::SceneObject*> GenerativeClasses::CopiesAt(
+    const std::string& templatePath, const std::vector<glm::vec3>& positions) {
     std::vector<engine::SceneObject*> copies;
     for (const glm::vec3& position : positions) {
         engine::SceneObject* copy = engine::Instantiate(templatePath);
@@ -39,6 +41,8 @@ std::vector<engine::SceneObject*> CopiesAt(const std::string& templatePath,
     }
     return copies;
 }
+
+namespace {
 
 int Count(float length, float spacing) {
     return spacing > 0 ? static_cast<int>(std::floor(length / spacing)) : 0;

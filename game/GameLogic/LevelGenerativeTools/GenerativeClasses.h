@@ -27,6 +27,10 @@ class GenerativeClasses : public engine::Component {
                                                                 float spacing, float radius,
                                                                 glm::vec3 center);
 
+    // Copies of the template at the positions, identity rotation, no parent; stops at a
+    // template that does not load.
+    static std::vector<engine::SceneObject*> CopiesAt(const std::string& templatePath,
+                                                      const std::vector<glm::vec3>& positions);
     // The positions the fillers use, in creation order.
     static std::vector<glm::vec3> BoxPositions(float spacing, glm::vec3 limit, glm::vec3 center);
     static std::vector<glm::vec3> SpherePositions(float spacing, float radius, glm::vec3 center);

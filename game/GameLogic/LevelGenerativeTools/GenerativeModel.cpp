@@ -6,8 +6,8 @@
 
 engine::SceneObject* GenerativeModel::GenerativeObject::SpawnGenerative(
     glm::vec3 spawnPosition, glm::quat rotation, engine::Transform* parent) const {
-    engine::SceneObject* copy =
-        engine::Instantiate(sourceObject, nullptr, parent ? &parent->gameObject().scene() : nullptr);
+    engine::SceneObject* copy = engine::Instantiate(
+        sourceObject, nullptr, parent ? &parent->gameObject().scene() : nullptr);
     if (!copy) return nullptr;  // the missing template is logged by Instantiate
     copy->transform().SetPosition(spawnPosition);
     copy->transform().SetRotation(rotation);

@@ -1,7 +1,6 @@
 #include "game/GameLogic/LevelGenerativeTools/InstantiateInsideArea.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/data/Instantiate.h"
 #include "game/GameLogic/LevelGenerativeTools/GenerativeClasses.h"
 
 void InstantiateInsideArea::Fill() {
@@ -11,11 +10,6 @@ void InstantiateInsideArea::Fill() {
         positions = GenerativeClasses::BoxPositions(spacing, limit, center);
     else if (shape == Shape::Sphere)
         positions = GenerativeClasses::SpherePositions(spacing, radius, center);
-    for (const glm::vec3& position : positions) {
-        engine::SceneObject* copy = engine::Instantiate(template_);
-        if (!copy) return;  // the missing template is logged by Instantiate
-        copy->transform().SetPosition(position);
-        copy->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    for (engine::SceneObject* copy : GenerativeClasses::CopiesAt(template_, positions))
         copy->transform().SetParent(&transform(), true);
-    }
 }

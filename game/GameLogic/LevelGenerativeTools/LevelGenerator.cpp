@@ -24,12 +24,18 @@ void LevelGenerator::OnEnable() {
 
 glm::vec3 LevelGenerator::GetNextRotation(FacingDirection direction) {
     switch (direction) {
-        case FacingDirection::forward: return {0, 0, 0};
-        case FacingDirection::backward: return {0, 180, 0};
-        case FacingDirection::right: return {0, 90, 0};
-        case FacingDirection::left: return {0, 270, 0};
-        case FacingDirection::up: return {270, 0, 0};
-        case FacingDirection::down: return {90, 0, 0};
+        case FacingDirection::forward:
+            return {0, 0, 0};
+        case FacingDirection::backward:
+            return {0, 180, 0};
+        case FacingDirection::right:
+            return {0, 90, 0};
+        case FacingDirection::left:
+            return {0, 270, 0};
+        case FacingDirection::up:
+            return {270, 0, 0};
+        case FacingDirection::down:
+            return {90, 0, 0};
     }
     return {0, 0, 0};
 }
@@ -49,8 +55,7 @@ void LevelGenerator::StepArrow(FacingDirection direction) {
 
 bool LevelGenerator::AlreadyFilledThis(glm::vec3 position) const {
     for (const glm::vec3& filled : filledPositions)
-        if (filled.x == position.x && filled.y == position.y && filled.z == position.z)
-            return true;
+        if (filled.x == position.x && filled.y == position.y && filled.z == position.z) return true;
     return false;
 }
 
@@ -77,9 +82,10 @@ void LevelGenerator::GenerateStart() {
         return;
     }
     if (generativeModel->gridSpacing() <= 0) {
-        engine::Log::Error("LevelGenerator on '{}': the generative model's grid size must be "
-                           "greater than 0",
-                           gameObject().name);
+        engine::Log::Error(
+            "LevelGenerator on '{}': the generative model's grid size must be "
+            "greater than 0",
+            gameObject().name);
         return;
     }
     StepArrow(FacingDirection::forward);

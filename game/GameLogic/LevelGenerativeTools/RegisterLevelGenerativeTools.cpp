@@ -44,8 +44,8 @@ void RegisterLevelGenerativeTools() {
     MethodRegistry::Add<LevelGenerator>("LevelGenerator", "GenerateStart",
                                         &LevelGenerator::GenerateStart);
     TypeRegistry::RegisterEnum<InstantiateInsideArea::Shape>(
-        "InstantiateInsideArea.Shape",
-        {{"Box", InstantiateInsideArea::Shape::Box}, {"Sphere", InstantiateInsideArea::Shape::Sphere}});
+        "InstantiateInsideArea.Shape", {{"Box", InstantiateInsideArea::Shape::Box},
+                                        {"Sphere", InstantiateInsideArea::Shape::Sphere}});
     TypeRegistry::RegisterComponent<InstantiateInsideArea>("InstantiateInsideArea")
         .Field("template", &InstantiateInsideArea::template_)
         .Field("shape", &InstantiateInsideArea::shape)

@@ -51,8 +51,8 @@ TEST_F(DecorTest, TheChildChoiceNeverShowsTheLastChild) {
         std::set<std::string> possible;
     };
     const Case cases[] = {
-        {false, true, {"A", "AB"}},   // A keeps its state when B is chosen
-        {false, false, {"A", "B"}},   // switched off before, A stays off when B is chosen
+        {false, true, {"A", "AB"}},     // A keeps its state when B is chosen
+        {false, false, {"A", "B"}},     // switched off before, A stays off when B is chosen
         {true, false, {"A", "B", ""}},  // sometimes nothing at all
     };
     for (const Case& c : cases) {

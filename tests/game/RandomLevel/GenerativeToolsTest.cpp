@@ -61,8 +61,8 @@ TEST_F(GenerativeToolsTest, TheBoxFillsCellCentresFromItsMinimumCornerXFastest) 
     GenerativeClasses tools;
     const std::vector<SceneObject*> copies =
         tools.GenerateCopiesIntoABox(kPiece, 5, vec3(10, 5, 10), vec3(1, 0, 0));
-    const std::vector<vec3> expected = {{-1.5f, 0, -2.5f}, {3.5f, 0, -2.5f}, {-1.5f, 0, 2.5f},
-                                        {3.5f, 0, 2.5f}};
+    const std::vector<vec3> expected = {
+        {-1.5f, 0, -2.5f}, {3.5f, 0, -2.5f}, {-1.5f, 0, 2.5f}, {3.5f, 0, 2.5f}};
     EXPECT_EQ(Positions(copies), expected);
     for (SceneObject* copy : copies)
         EXPECT_EQ(copy->transform().parent(), nullptr);
@@ -76,7 +76,8 @@ TEST_F(GenerativeToolsTest, TheSphereKeepsTheCellsStrictlyInsideItsRadius) {
     };
     // r 5, spacing 5: all 8 cells at 4.33; r 5, spacing 2: of 125 cells those nearer than 5.
     for (const Case& c : {Case{5, 5, 8}, Case{5, 2, 81}}) {
-        const std::vector<vec3> positions = GenerativeClasses::SpherePositions(c.spacing, c.radius, vec3(0));
+        const std::vector<vec3> positions =
+            GenerativeClasses::SpherePositions(c.spacing, c.radius, vec3(0));
         EXPECT_EQ(positions.size(), c.count) << c.radius << "/" << c.spacing;
         for (const vec3& position : positions)
             EXPECT_LT(glm::length(position), c.radius);

@@ -77,7 +77,8 @@ class LevelXRandomizerTest : public testkit::SceneTest {
             SceneObject& point = Create("P" + std::to_string(i), &object);
             point.transform().SetLocalPosition(origin + glm::vec3(2.0f * i, 0, 0));
             point.AddComponent<GridPoint>().gridId = id;
-            if (saved < 0 || i < saved) grid.gridPoints.emplace_back(point.GetComponent<GridPoint>());
+            if (saved < 0 || i < saved)
+                grid.gridPoints.emplace_back(point.GetComponent<GridPoint>());
         }
         return grid;
     }
@@ -123,22 +124,22 @@ class LevelXRandomizerTest : public testkit::SceneTest {
             built.characters.emplace_back();
             built.objects.emplace_back();
             for (int c = 0; c < spec.characters; ++c)
-                built.characters.back().push_back(
-                    &MakeItem("Character " + std::to_string(c), parent, "chars",
-                              characterGrid.gridPoints.empty() ? nullptr
-                                                               : characterGrid.gridPoints[0].get(),
-                              true, nullptr));
+                built.characters.back().push_back(&MakeItem(
+                    "Character " + std::to_string(c), parent, "chars",
+                    characterGrid.gridPoints.empty() ? nullptr : characterGrid.gridPoints[0].get(),
+                    true, nullptr));
             for (std::size_t o = 0; o < spec.objects.size(); ++o)
                 built.objects.back().push_back(&MakeItem("Object " + std::to_string(o), parent,
                                                          "objs", nullptr, false, spec.objects[o]));
             auto info = std::make_unique<RoomsInfo>();
-            info->roomsInScene.push_back(
-                {"room" + std::to_string(l), glm::vec3(static_cast<float>(l), 1, 2), 8,
-                 glm::vec3(0, 10, -static_cast<float>(l))});
+            info->roomsInScene.push_back({"room" + std::to_string(l),
+                                          glm::vec3(static_cast<float>(l), 1, 2), 8,
+                                          glm::vec3(0, 10, -static_cast<float>(l))});
             rooms.push_back(std::move(info));
         }
         // The randomizer comes last in the hierarchy: its creation order still puts it first.
-        LevelXRandomizer& randomizer = Create("Randomizer", &levelRoot).AddComponent<LevelXRandomizer>();
+        LevelXRandomizer& randomizer =
+            Create("Randomizer", &levelRoot).AddComponent<LevelXRandomizer>();
         for (std::size_t l = 0; l < layouts.size(); ++l)
             randomizer.levelParents.push_back({built.parents[l], rooms[l].get()});
         randomizer.statuses = std::move(statuses);
@@ -236,7 +237,8 @@ TEST_F(LevelXRandomizerTest, SwitchOffDrawsLeaveAtMostTheLimitOffAndOffCharacter
             EXPECT_EQ(randomizer().characterBehaviours.size(), static_cast<std::size_t>(4 - off));
             // The survivors have drawn needs; the others were given none.
             for (GridObject* character : built.characters[0]) {
-                auto* mood = character->gameObject().GetComponentInChildren<CharacterBehaviour>(true);
+                auto* mood =
+                    character->gameObject().GetComponentInChildren<CharacterBehaviour>(true);
                 EXPECT_EQ(mood->characterStatus != nullptr, character->gameObject().activeSelf());
             }
             offCounts.insert(off);
@@ -292,8 +294,8 @@ TEST_F(LevelXRandomizerTest, WithoutASavedListNoPointIsDrawnAndCharactersKeepThe
 TEST_F(LevelXRandomizerTest, TheSameSeedSetsTheSameLevelUp) {
     auto setUp = [&](std::uint64_t seed) {
         Fresh(seed);
-        const Built built = Build({{4, {&pizza, &heater, &fan}, 6, 6}, {2, {&pizza}, 4, 4}}, 2,
-                                  {&hungry, &cold});
+        const Built built =
+            Build({{4, {&pizza, &heater, &fan}, 6, 6}, {2, {&pizza}, 4, 4}}, 2, {&hungry, &cold});
         std::string text = std::to_string(ActiveLayout(built));
         for (const auto& layout : built.characters)
             for (GridObject* item : layout)
