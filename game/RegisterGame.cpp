@@ -6,6 +6,7 @@
 #include "game/GameLogic/RegisterGameLogic.h"
 #include "game/GameLogic/RegisterRandomLevel.h"
 #include "game/GameLogic/RegisterRooms.h"
+#include "game/SDK/RegisterSDK.h"
 #include "game/ScriptedPFX/RegisterScriptedPFX.h"
 #include "game/UI/RegisterUI.h"
 #include "game/Utils/DragAndDrop/RegisterDragAndDrop.h"
@@ -26,4 +27,5 @@ void RegisterGame() {
     RegisterCoins();
     RegisterScriptedPFX();
     RegisterUI();
+    RegisterSDK();
 }
