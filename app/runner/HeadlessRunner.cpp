@@ -1,5 +1,6 @@
 #include "app/runner/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -14,7 +15,6 @@
 #include "engine/data/BuildList.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
-#include "engine/scenes/SceneManager.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     }
     RunSession session;
     session.StartEngine();
+    if (!session.UseAssets(options, err)) return 2;
     if (options.action == RunnerOptions::Action::ListScenes) {
         for (const std::string& name : engine::BuildList::Names())
             out << name << '\n';
@@ -63,13 +64,14 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     if (options.autoplay && !session.replay() && !input)
         input = &autoplayer.emplace(options.levels);
 
-    engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
+    RunSession::LoadFirstScene(scene);
     const FrameProfile profile = PlayFrames(options, session, input, screen);
     if (beforeQuit_) beforeQuit_();
 
     // The end-of-run report.
     session.End();
-    const int code = session.SaveRecording(options, err) ? 0 : 1;
+    const bool dumped = session.SaveDump(err);
+    const int code = session.SaveRecording(options, err) && dumped ? 0 : 1;
     if (options.profile) {
         session.summary().Set("frameMicros", RunSession::StatsJson(profile));
         session.summary().Set("peakRssKb", FrameProfile::PeakRssKb());
@@ -81,8 +83,11 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
 FrameProfile HeadlessRunner::PlayFrames(const RunnerOptions& options, RunSession& session,
                                         FrameInputSource* input, glm::ivec2& screen) {
     engine::World& world = engine::World::Get();
-    const int frames =
-        session.replay() ? static_cast<int>(session.replay()->frames.size()) : options.frames;
+    // --frames cuts a replay short; it never makes one longer than its recording.
+    const int recorded = session.replay() ? static_cast<int>(session.replay()->frames.size()) : 0;
+    const int frames = !session.replay()   ? options.frames
+                       : options.framesGiven ? std::min(options.frames, recorded)
+                                             : recorded;
     FrameProfile profile;
     for (int frame = 0; frame < frames; ++frame) {
         float delta = engine::Time::headlessStep;

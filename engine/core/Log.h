@@ -38,6 +38,10 @@ class Log {
     static void ToStderr();
     static bool ToFile(const std::string& path);
     static void Silence();
+    // With frames on, every line written to the sink starts with the frame it was written
+    // in (Time::frameCount(): 0 before the first frame, 1 during it), then its level:
+    // "12 [warning] text". Captured lines keep their bare text.
+    static void PrefixFrames(bool on);
 
     // Capture keeps every line in memory as well (tests read them); it is cleared by
     // StartCapture and by ResetCounts.
