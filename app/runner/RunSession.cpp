@@ -57,14 +57,17 @@ std::filesystem::path RunSession::DefaultAssets() {
 
 bool RunSession::UseAssets(const RunnerOptions& options, std::ostream& err) {
     engine::Log::PrefixFrames(options.logFrames);
-    const std::filesystem::path folder = options.assets ? *options.assets : DefaultAssets();
+    const std::filesystem::path folder =
+        options.assets ? *options.assets : engine::Resources::AssetsRoot();
     if (!HasBuildList(folder)) {
         err << "moodgrid: the assets folder " << folder.string()
             << " has no Scenes/BuildList.json\n";
         return false;
     }
-    assetsBefore_ = engine::Resources::AssetsRoot();
-    engine::Resources::SetAssetsRoot(folder);
+    if (options.assets) {
+        assetsBefore_ = engine::Resources::AssetsRoot();
+        engine::Resources::SetAssetsRoot(folder);
+    }
     if (!options.settings) return true;
 
     std::error_code error;

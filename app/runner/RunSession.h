@@ -29,7 +29,8 @@ class RunSession {
     RunSession(const RunSession&) = delete;
     RunSession& operator=(const RunSession&) = delete;
 
-    // The assets folder (--assets, else DefaultAssets()), the settings of --settings and the
+    // The assets folder (--assets, else the engine's current one: the binary starts with
+    // DefaultAssets()), the settings of --settings and the
     // frame prefix of --log-frames. False, with one line on `err`, when the folder has no
     // build list or the settings file is no settings asset of the game.
     bool UseAssets(const RunnerOptions& options, std::ostream& err);
