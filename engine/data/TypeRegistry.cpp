@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/World.h"
+#include "engine/data/NameSuggestion.h"
 
 namespace engine {
 namespace {
@@ -137,7 +138,13 @@ void TypeRegistry::ReadFields(const TypeInfo& info, void* owner, const Json& obj
         void* fieldOwner = nullptr;
         const FieldInfo* field = info.FindField(key, owner, fieldOwner);
         if (!field) {
-            context.Error(fmt::format("{} has no field '{}'", info.name, key));
+            std::vector<std::string> names;
+            info.ForEachField(static_cast<const void*>(owner),
+                              [&names](const FieldInfo& known, const void*) {
+                                  names.push_back(known.name);
+                              });
+            context.Error(fmt::format("{} has no field '{}'{}", info.name, key,
+                                      NameSuggestion::For(key, names)));
             continue;
         }
         field->read(fieldOwner, value, context);
