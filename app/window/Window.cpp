@@ -419,7 +419,8 @@ void Window::PlayFrames(const Request& request, RunSession& session, Autoplayer*
 
 bool Window::HandleEvents() {
     bool running = true;
-    const bool panelHasMouse = overlay_->visible() && ImGui::GetIO().WantCaptureMouse;
+    // Over the panel, or the counter of warnings shown without it, the mouse is ImGui's.
+    const bool panelHasMouse = ImGui::GetIO().WantCaptureMouse;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);

@@ -19,6 +19,7 @@ struct LogState {
     std::vector<LogLine> captured;
     std::array<std::size_t, 3> counts{};
     bool prefixFrames = false;
+    std::function<void(const LogLine&)> listener;
 };
 
 std::shared_ptr<spdlog::logger> MakeLogger(spdlog::sink_ptr sink, bool prefixFrames = false) {
@@ -73,6 +74,11 @@ void Log::Write(LogLevel level, std::string_view text) {
                                                     LevelName(level), text));
     else
         state.logger->log(ToSpd(level), text);
+    if (state.listener) state.listener({level, std::string(text)});
+}
+
+void Log::SetListener(std::function<void(const LogLine&)> listener) {
+    State().listener = std::move(listener);
 }
 
 void Log::PrefixFrames(bool on) {

@@ -174,6 +174,30 @@ TEST(TestBenchBinaryTest, ACopyOfTheAssetsIsPlayedWithAssets) {
     EXPECT_TRUE(refused.dump.is_null());
 }
 
+// An installed game (BIN/moodgrid with BIN/../share/moodgrid/assets) reads the assets
+// installed beside it, not the source tree's.
+TEST(TestBenchBinaryTest, AnInstalledBinaryReadsTheAssetsBesideIt) {
+    const apptest::TempFolder prefix;
+    std::filesystem::create_directories(prefix.path() / "bin");
+    std::filesystem::create_directories(prefix.path() / "share" / "moodgrid");
+    const std::filesystem::path binary = prefix.path() / "bin" / "moodgrid";
+    std::error_code linked;
+    std::filesystem::create_hard_link(MOODGRID_BIN, binary, linked);
+    if (linked) std::filesystem::copy_file(MOODGRID_BIN, binary);
+    const std::filesystem::path assets = prefix.path() / "share" / "moodgrid" / "assets";
+    std::filesystem::copy(MOODGRID_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    Replace(assets / "Scenes" / "GameScene.json", "\"Tap to play\"", "\"Tap the installed\"");
+
+    const std::filesystem::path dump = prefix.path() / "dump.json";
+    const apptest::ShellOutcome run =
+        apptest::RunShell("'" + binary.string() + "' --headless --level 1 --frames 5 --dump-scene '" +
+                          dump.string() + "' 2>&1");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(TextAt(json::parse(ReadFile(dump), nullptr, false),
+                     "Screens/HomeScreen/PlayBand/TapToPlay"),
+              "Tap the installed");
+}
+
 TEST(TestBenchBinaryTest, PastTheLoadersListTheRandomLevelPlaysAndAnUnlistedLevelSaysSoOnce) {
     AssetsCopy copy;
     // The loader lists two levels; a random level stands ready in the build.
