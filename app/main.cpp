@@ -3,8 +3,8 @@
 
 #include "app/runner/RunSession.h"
 #include "app/window/Window.h"
-#include "engine/data/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
 
 int main(int argc, char* argv[]) {
     engine::Log::ToStderr();

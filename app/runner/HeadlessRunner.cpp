@@ -55,6 +55,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     session.Seed(options);
     if (!session.OpenStore(options.prefs, err)) return 1;
     session.Prepare(options, scene);
+    session.StartServices(options.analytics, options.deepLink);
     glm::ivec2 screen = session.FirstScreen({options.screenWidth, options.screenHeight});
     engine::Screen::SetSize(screen.x, screen.y);
 
@@ -85,7 +86,7 @@ FrameProfile HeadlessRunner::PlayFrames(const RunnerOptions& options, RunSession
     engine::World& world = engine::World::Get();
     // --frames cuts a replay short; it never makes one longer than its recording.
     const int recorded = session.replay() ? static_cast<int>(session.replay()->frames.size()) : 0;
-    const int frames = !session.replay()   ? options.frames
+    const int frames = !session.replay()     ? options.frames
                        : options.framesGiven ? std::min(options.frames, recorded)
                                              : recorded;
     FrameProfile profile;

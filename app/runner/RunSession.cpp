@@ -2,10 +2,10 @@
 
 #include <ostream>
 #include <system_error>
+#include <utility>
 
 #include "app/runner/LevelList.h"
 #include "app/runner/SceneDump.h"
-
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,9 +17,11 @@
 #include "engine/render/Screen.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/services/LocalAnalyticsService.h"
+#include "engine/services/LocalSocialService.h"
 #include "game/GameLogic/GameVariables.h"
-#include "game/Utils/GameConst.h"
 #include "game/RegisterGame.h"
+#include "game/Utils/GameConst.h"
 
 void RunSession::StartEngine() {
     engine::Engine::Start();
@@ -157,6 +159,13 @@ void RunSession::Prepare(const RunnerOptions& options, const std::string& scene)
     adsBefore_ = engine::LocalAdService::Get().shownCount();
 }
 
+void RunSession::StartServices(std::optional<std::filesystem::path> analyticsFile,
+                               std::string appLink) {
+    analyticsBefore_ = engine::LocalAnalyticsService::Get().sentCount();
+    engine::LocalAnalyticsService::Get().WriteTo(std::move(analyticsFile));
+    engine::LocalSocialService::Get().SetAppLink(std::move(appLink));
+}
+
 glm::ivec2 RunSession::FirstScreen(glm::ivec2 screen) const {
     if (!replay_ || replay_->frames.empty()) return screen;
     return {replay_->frames.front().screenWidth, replay_->frames.front().screenHeight};
@@ -177,11 +186,14 @@ void RunSession::Record(float delta) {
 void RunSession::End() {
     summary_.Set("levelsWon", wins_.levelsWon());
     summary_.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore_);
+    summary_.Set("analyticsEvents",
+                 engine::LocalAnalyticsService::Get().sentCount() - analyticsBefore_);
     summary_.ReadWorld();
     if (dumpTo_) dump_ = SceneDump::Read();
     engine::World::Get().UnloadEverything();
     summary_.ReadStore();
     engine::Preferences::Close();
+    engine::LocalAnalyticsService::Get().WriteTo(std::nullopt);
 }
 
 bool RunSession::SaveDump(std::ostream& err) const {

@@ -60,6 +60,9 @@ class RunSession {
     // opens a level alone, and only the boot scene goes through the loader. With --level N
     // the store holds level N's index before the recording takes its stored values.
     void Prepare(const RunnerOptions& options, const std::string& scene);
+    // Before the first scene loads: where the analytics events are written (none unless a
+    // file is named) and the app link the run was opened with (empty: none).
+    void StartServices(std::optional<std::filesystem::path> analyticsFile, std::string appLink);
     // The screen of a replay's first frame, else `screen`.
     glm::ivec2 FirstScreen(glm::ivec2 screen) const;
 
@@ -71,7 +74,7 @@ class RunSession {
     void Stepped() { wins_.Look(); }
 
     // After the last frame: reads the world, unloads every scene as a player's quit does,
-    // reads and closes the store.
+    // reads and closes the store, closes the analytics file.
     void End();
     // Writes the scene dump --dump-scene asks for (read by End, before the unload); false,
     // with one line on `err`, if that failed.
@@ -97,4 +100,5 @@ class RunSession {
     nlohmann::json dump_;
     std::optional<std::filesystem::path> assetsBefore_;  // set once UseAssets changed them
     bool settingsReplaced_ = false;
+    int analyticsBefore_ = 0;
 };

@@ -66,11 +66,11 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         const bool isFlag = name == "--headless" || name == "--summary" || name == "--profile" ||
                             name == "--list-scenes" || name == "--autoplay" ||
                             name == "--log-frames";
-        const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
-                                name == "--prefs" || name == "--screen" || name == "--record" ||
-                                name == "--replay" || name == "--levels" ||
-                                name == "--assets" || name == "--level" ||
-                                name == "--settings" || name == "--dump-scene";
+        const bool takesValue =
+            name == "--scene" || name == "--frames" || name == "--seed" || name == "--prefs" ||
+            name == "--screen" || name == "--record" || name == "--replay" || name == "--levels" ||
+            name == "--assets" || name == "--level" || name == "--settings" ||
+            name == "--dump-scene" || name == "--analytics" || name == "--deep-link";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -114,6 +114,10 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             if (!level)
                 return Fail("--level expects a level number of 1 or more, not '" + value + "'");
             options.level = *level;
+        } else if (name == "--analytics") {
+            options.analytics = value;
+        } else if (name == "--deep-link") {
+            options.deepLink = value;
         } else if (name == "--frames") {
             auto frames = ParseNumber<int>(value, 0, std::numeric_limits<int>::max());
             if (!frames)
@@ -208,8 +212,13 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
                      the first frame, 1 during it): "12 [warning] text"
   --dump-scene FILE  at the end of the run, before the scenes are unloaded, write the loaded
                      scenes as JSON to FILE (see the README for the format)
+  --analytics FILE   append the analytics events (level starts, completions and failures)
+                     to FILE, one JSON line each (default: none are written)
+  --deep-link URL    open the game as if from the app link URL (it is only read, never
+                     opened)
   --summary          print a JSON summary of the run as the last line of stdout (with
-                     levelsWon, adsShown, and the stored coins and currentLevel)
+                     levelsWon, adsShown, analyticsEvents, and the stored coins and
+                     currentLevel)
   --profile          add frame times and peak memory to the summary (implies --summary)
   --list-scenes      print the scenes of the build list, one a line
   --help             print this text

@@ -22,8 +22,8 @@ struct RunnerOptions {
     bool profile = false;
     std::optional<std::filesystem::path> record;  // write the session to this file
     std::optional<std::filesystem::path> replay;  // play the session of this file again
-    bool autoplay = false;  // the autoplayer plays; without a scene, from the boot scene
-    int levels = 0;         // with autoplay: stop at this won level's win screen; 0: never
+    bool autoplay = false;     // the autoplayer plays; without a scene, from the boot scene
+    int levels = 0;            // with autoplay: stop at this won level's win screen; 0: never
     bool framesGiven = false;  // --frames was on the line (it also cuts a replay)
     // The assets folder to run from; none: the one beside the installed binary, else the
     // source tree's.
@@ -32,6 +32,8 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> settings;   // replaces the shipped default settings
     bool logFrames = false;                          // every log line starts with its frame
     std::optional<std::filesystem::path> dumpScene;  // the loaded scenes as JSON at the end
+    std::optional<std::filesystem::path> analytics;  // append the analytics events to this file
+    std::string deepLink;                            // the app link the game was opened with
 
     static constexpr int autoplayFrames = 100000;
     static constexpr const char* bootScene = "Boot";

@@ -45,8 +45,8 @@ void DevOverlay::DrawCounter() {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav);
-    const ImVec4 colour = tally_.errors() > 0 ? ImVec4(1.0f, 0.45f, 0.4f, 1.0f)
-                                              : ImVec4(1.0f, 0.8f, 0.3f, 1.0f);
+    const ImVec4 colour =
+        tally_.errors() > 0 ? ImVec4(1.0f, 0.45f, 0.4f, 1.0f) : ImVec4(1.0f, 0.8f, 0.3f, 1.0f);
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
     if (ImGui::Button(label.c_str())) {
         visible_ = true;

@@ -70,8 +70,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     state.counts[static_cast<std::size_t>(level)]++;
     if (state.capturing) state.captured.push_back({level, std::string(text)});
     if (state.prefixFrames)
-        state.logger->log(ToSpd(level), fmt::format("{} [{}] {}", Time::frameCount(),
-                                                    LevelName(level), text));
+        state.logger->log(ToSpd(level),
+                          fmt::format("{} [{}] {}", Time::frameCount(), LevelName(level), text));
     else
         state.logger->log(ToSpd(level), text);
     if (state.listener) state.listener({level, std::string(text)});
@@ -89,14 +89,14 @@ void Log::PrefixFrames(bool on) {
 }
 
 void Log::ToStderr() {
-    State().logger = MakeLogger(std::make_shared<spdlog::sinks::stderr_sink_st>(), State().prefixFrames);
+    State().logger =
+        MakeLogger(std::make_shared<spdlog::sinks::stderr_sink_st>(), State().prefixFrames);
 }
 
 bool Log::ToFile(const std::string& path) {
     try {
-        State().logger =
-            MakeLogger(std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true),
-                       State().prefixFrames);
+        State().logger = MakeLogger(std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true),
+                                    State().prefixFrames);
         return true;
     } catch (const spdlog::spdlog_ex&) {
         return false;
@@ -104,7 +104,8 @@ bool Log::ToFile(const std::string& path) {
 }
 
 void Log::Silence() {
-    State().logger = MakeLogger(std::make_shared<spdlog::sinks::null_sink_st>(), State().prefixFrames);
+    State().logger =
+        MakeLogger(std::make_shared<spdlog::sinks::null_sink_st>(), State().prefixFrames);
 }
 
 void Log::StartCapture() {

@@ -24,8 +24,8 @@ std::size_t Distance(std::string_view a, std::string_view b) {
         d[0][j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i)
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                                d[i - 1][j - 1] + !same(a[i - 1], b[j - 1])});
+            d[i][j] = std::min(
+                {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + !same(a[i - 1], b[j - 1])});
             if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
@@ -61,11 +61,11 @@ std::vector<std::string> NameSuggestion::TemplatePaths() {
     const std::filesystem::path folder = Resources::AssetsRoot() / "Templates";
     std::error_code error;
     for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && entry != std::filesystem::recursive_directory_iterator();
-         entry.increment(error))
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
         if (entry->is_regular_file() && entry->path().extension() == ".json")
-            paths.push_back(
-                std::filesystem::relative(entry->path(), folder).replace_extension().generic_string());
+            paths.push_back(std::filesystem::relative(entry->path(), folder)
+                                .replace_extension()
+                                .generic_string());
     return paths;
 }
 

@@ -32,8 +32,8 @@ struct ResourceState {
     bool hasLast = false;
     std::uint64_t generation = 1;
     std::unordered_map<std::string, std::unique_ptr<Asset>, PathHash, std::equal_to<>>
-        loaded;                                  // none: known missing
-    std::set<std::string, std::less<>> loading;  // to catch cycles
+        loaded;                                                          // none: known missing
+    std::set<std::string, std::less<>> loading;                          // to catch cycles
     std::map<std::string, std::filesystem::path, std::less<>> replaced;  // by ReplaceFile
 };
 
@@ -100,9 +100,10 @@ Asset* Resources::Load(std::string_view path) {
         return state.lastAsset;
     }
     const auto replaced = state.replaced.find(path);
-    const std::filesystem::path file = replaced != state.replaced.end()
-                                           ? replaced->second
-                                           : Inside(state.root / "Resources", std::string(path) + ".json");
+    const std::filesystem::path file =
+        replaced != state.replaced.end()
+            ? replaced->second
+            : Inside(state.root / "Resources", std::string(path) + ".json");
     if (file.empty()) {
         Log::Error("Resources: refused the path '{}': it leaves the resources folder", path);
         return nullptr;
@@ -113,8 +114,8 @@ Asset* Resources::Load(std::string_view path) {
         return nullptr;
     }
     state.loading.insert(key);
-    const std::string name = replaced != state.replaced.end() ? replaced->second.string()
-                                                              : "Resources/" + key + ".json";
+    const std::string name =
+        replaced != state.replaced.end() ? replaced->second.string() : "Resources/" + key + ".json";
     std::unique_ptr<Asset> asset = Read(file, key, name);
     state.loading.erase(key);
     Asset* result = asset.get();

@@ -139,10 +139,9 @@ void TypeRegistry::ReadFields(const TypeInfo& info, void* owner, const Json& obj
         const FieldInfo* field = info.FindField(key, owner, fieldOwner);
         if (!field) {
             std::vector<std::string> names;
-            info.ForEachField(static_cast<const void*>(owner),
-                              [&names](const FieldInfo& known, const void*) {
-                                  names.push_back(known.name);
-                              });
+            info.ForEachField(
+                static_cast<const void*>(owner),
+                [&names](const FieldInfo& known, const void*) { names.push_back(known.name); });
             context.Error(fmt::format("{} has no field '{}'{}", info.name, key,
                                       NameSuggestion::For(key, names)));
             continue;

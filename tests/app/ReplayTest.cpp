@@ -200,13 +200,12 @@ TEST_F(ReplayTest, FramesCutAReplayToTheRunOfThatLength) {
         SCOPED_TRACE("--frames " + std::to_string(cut.frames));
         testkit::ResetEverything();
         PizzaDrag drag;
-        const RunResult direct =
-            RunLine({"--headless", "--scene", "FixtureLevel", "--frames",
-                     std::to_string(cut.expected), "--seed", "5", "--summary"},
-                    &drag);
+        const RunResult direct = RunLine({"--headless", "--scene", "FixtureLevel", "--frames",
+                                          std::to_string(cut.expected), "--seed", "5", "--summary"},
+                                         &drag);
         testkit::ResetEverything();
-        const RunResult replayed = RunLine({"--headless", "--replay", file, "--frames",
-                                            std::to_string(cut.frames), "--summary"});
+        const RunResult replayed = RunLine(
+            {"--headless", "--replay", file, "--frames", std::to_string(cut.frames), "--summary"});
         ASSERT_EQ(replayed.code, 0) << replayed.err;
         EXPECT_EQ(replayed.end.points, direct.end.points);
         EXPECT_EQ(replayed.end.satisfied, direct.end.satisfied);

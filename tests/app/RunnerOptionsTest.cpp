@@ -23,7 +23,9 @@ std::string Describe(const RunnerOptions& o) {
          << " assets=" << (o.assets ? o.assets->string() : "none") << " level=" << o.level
          << " settings=" << (o.settings ? o.settings->string() : "none")
          << " logFrames=" << o.logFrames
-         << " dumpScene=" << (o.dumpScene ? o.dumpScene->string() : "none");
+         << " dumpScene=" << (o.dumpScene ? o.dumpScene->string() : "none")
+         << " analytics=" << (o.analytics ? o.analytics->string() : "none") << " deepLink='"
+         << o.deepLink << "'";
     return text.str();
 }
 
@@ -71,10 +73,11 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.screenWidth = 1;
              o.screenHeight = 2;
          }},
-        {{"--frames", "2147483647"}, [](RunnerOptions& o) {
-                                                o.frames = 2147483647;
-                                                o.framesGiven = true;
-                                            }},
+        {{"--frames", "2147483647"},
+         [](RunnerOptions& o) {
+             o.frames = 2147483647;
+             o.framesGiven = true;
+         }},
         {{"--headless", "--scene", "Sandbox", "--record", "/tmp/run.json"},
          [](RunnerOptions& o) {
              o.headless = true;
@@ -124,6 +127,17 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.logFrames = true;
              o.dumpScene = "/tmp/d.json";
          }},
+        {{"--headless", "--scene", "Boot", "--analytics", "/tmp/a.jsonl", "--deep-link",
+          "moodgrid://open?request_ids=1&x=2"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.scene = "Boot";
+             o.analytics = "/tmp/a.jsonl";
+             o.deepLink = "moodgrid://open?request_ids=1&x=2";
+         }},
+        // Only the first "=" ends the option's name.
+        {{"--deep-link=https://fb.me/a?request_ids=3"},
+         [](RunnerOptions& o) { o.deepLink = "https://fb.me/a?request_ids=3"; }},
         {{"--list-scenes"}, [](RunnerOptions& o) { o.action = Action::ListScenes; }},
         {{"--headless", "--list-scenes"},
          [](RunnerOptions& o) {
@@ -175,6 +189,8 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", "--summary"}, "--scene needs a value"},
         {{"--prefs="}, "--prefs needs a value"},
+        {{"--analytics"}, "--analytics needs a value"},
+        {{"--deep-link="}, "--deep-link needs a value"},
         {{"--summary=yes"}, "--summary takes no value"},
         {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
         {{"--headless"}, "--headless needs --scene NAME"},
@@ -219,8 +235,8 @@ TEST(RunnerOptionsTest, UsageListsEveryOption) {
     for (const char* option :
          {"--headless", "--scene NAME", "--frames N", "--seed N", "--prefs PATH", "--screen WxH",
           "--record FILE", "--replay FILE", "--autoplay", "--levels N", "--summary", "--profile",
-          "--list-scenes", "--help", "--level N", "--assets DIR", "--settings FILE",
-          "--log-frames", "--dump-scene FILE"})
+          "--list-scenes", "--help", "--level N", "--assets DIR", "--settings FILE", "--log-frames",
+          "--dump-scene FILE"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

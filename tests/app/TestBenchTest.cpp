@@ -66,10 +66,9 @@ BinaryRun RunBinary(const std::string& args) {
     apptest::TempFolder out;
     const std::filesystem::path dump = out.path() / "dump.json";
     const std::filesystem::path log = out.path() / "log.txt";
-    const apptest::ShellOutcome outcome =
-        apptest::RunShell(std::string("'") + MOODGRID_BIN + "' --headless " + args +
-                          " --summary --dump-scene '" + dump.string() + "' 2>'" + log.string() +
-                          "'");
+    const apptest::ShellOutcome outcome = apptest::RunShell(
+        std::string("'") + MOODGRID_BIN + "' --headless " + args + " --summary --dump-scene '" +
+        dump.string() + "' 2>'" + log.string() + "'");
     BinaryRun run;
     run.code = outcome.code;
     run.log = ReadFile(log);
@@ -118,7 +117,8 @@ json FieldOf(const json& object, const std::string& type, const std::string& fie
 class AssetsCopy {
   public:
     AssetsCopy() {
-        std::filesystem::copy(MOODGRID_ASSETS_DIR, path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(MOODGRID_ASSETS_DIR, path(),
+                              std::filesystem::copy_options::recursive);
     }
     std::filesystem::path path() const { return folder_.path() / "assets"; }
     std::string Option() const { return "--assets '" + path().string() + "'"; }
@@ -189,9 +189,9 @@ TEST(TestBenchBinaryTest, AnInstalledBinaryReadsTheAssetsBesideIt) {
     Replace(assets / "Scenes" / "GameScene.json", "\"Tap to play\"", "\"Tap the installed\"");
 
     const std::filesystem::path dump = prefix.path() / "dump.json";
-    const apptest::ShellOutcome run =
-        apptest::RunShell("'" + binary.string() + "' --headless --level 1 --frames 5 --dump-scene '" +
-                          dump.string() + "' 2>&1");
+    const apptest::ShellOutcome run = apptest::RunShell(
+        "'" + binary.string() + "' --headless --level 1 --frames 5 --dump-scene '" + dump.string() +
+        "' 2>&1");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(TextAt(json::parse(ReadFile(dump), nullptr, false),
                      "Screens/HomeScreen/PlayBand/TapToPlay"),
@@ -230,18 +230,18 @@ TEST(TestBenchBinaryTest, PastTheLoadersListTheRandomLevelPlaysAndAnUnlistedLeve
 TEST(TestBenchBinaryTest, SettingsOfOnesOwnReplaceTheShippedOnes) {
     // The rooms are framed closer than the camera may zoom out: the limit decides the lens.
     const apptest::TempFolder folder;
-    std::string settings =
-        ReadFile(std::filesystem::path(MOODGRID_ASSETS_DIR) / "Resources/Settings/DefaultSettings.json");
+    std::string settings = ReadFile(std::filesystem::path(MOODGRID_ASSETS_DIR) /
+                                    "Resources/Settings/DefaultSettings.json");
     const std::filesystem::path own = folder.Write("close.json", settings);
     Replace(own, "\"maximumZoom\": 20", "\"maximumZoom\": 3");
     const BinaryRun shipped = RunBinary("--level 1 --frames 10");
     const BinaryRun close = RunBinary("--level 1 --frames 10 --settings '" + own.string() + "'");
     ASSERT_EQ(close.code, 0) << close.log;
     EXPECT_EQ(close.summary["errors"], 0) << close.log;
-    const float shippedSize = FieldOf(ObjectAt(shipped.dump, "GameScene", "Main Camera"), "Camera",
-                                      "orthographicSize");
-    const float closeSize = FieldOf(ObjectAt(close.dump, "GameScene", "Main Camera"), "Camera",
-                                    "orthographicSize");
+    const float shippedSize =
+        FieldOf(ObjectAt(shipped.dump, "GameScene", "Main Camera"), "Camera", "orthographicSize");
+    const float closeSize =
+        FieldOf(ObjectAt(close.dump, "GameScene", "Main Camera"), "Camera", "orthographicSize");
     EXPECT_GT(shippedSize, 3.0f);
     EXPECT_FLOAT_EQ(closeSize, 3.0f);
 
@@ -317,10 +317,10 @@ TEST_F(FramedLogTest, EveryLineStartsWithTheFrameItWasWrittenIn) {
         int frame;
     };
     const std::vector<Event> events = {
-        {"[info] moodgrid: seed 9", 0},   // before the first frame
-        {"[info] first awake", 0},        // the scene is loaded before the first frame
-        {"[info] first start", 1},        // Start at the first frame
-        {"[info] second awake", 1},       // a load asked for in a frame completes at its end
+        {"[info] moodgrid: seed 9", 0},  // before the first frame
+        {"[info] first awake", 0},       // the scene is loaded before the first frame
+        {"[info] first start", 1},       // Start at the first frame
+        {"[info] second awake", 1},      // a load asked for in a frame completes at its end
         {"[info] first one frame later", 2},
         {"[info] second start", 2},
         {"[info] second one frame later", 3},

@@ -1,4 +1,5 @@
 #include "tools/contentcheck/ContentCheck.h"
+#include "tools/contentcheck/Framing.h"
 
 #include <unistd.h>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "autoplay/LevelPuzzle.h"
 #include "autoplay/PuzzleSolver.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundOnHook.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -185,7 +187,8 @@ bool ContentCheck::TakeLoggedErrors(const std::string& file) {
             if (text.starts_with(file + ":")) {
                 text.erase(0, file.size() + 1);
                 std::size_t digits = 0;
-                while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+                while (digits < text.size() &&
+                       std::isdigit(static_cast<unsigned char>(text[digits])))
                     ++digits;
                 if (digits > 0 && digits < text.size() && text[digits] == ':') {
                     at = std::stoi(text.substr(0, digits));
@@ -277,12 +280,16 @@ void ContentCheck::CheckSceneReferences(const engine::Scene& scene, const std::s
         if (!image->sprite.empty() && !SpriteExists(image->sprite))
             Fault(file, "object '" + image->gameObject().name + "': no sprite '" + image->sprite +
                             "' in Sprites/");
-    for (const auto* sound : ComponentsIn<engine::SoundOnHook>(scene)) {
-        const std::filesystem::path clip = sound->clip.File();
-        if (!sound->clip.empty() && (clip.empty() || !std::filesystem::is_regular_file(clip)))
-            Fault(file, "object '" + sound->gameObject().name + "': no sound '" +
-                            sound->clip.path() + "' in Sounds/");
-    }
+    auto checkClip = [&](const engine::Component& sound, const engine::AudioClip& clip) {
+        const std::filesystem::path path = clip.File();
+        if (!clip.empty() && (path.empty() || !std::filesystem::is_regular_file(path)))
+            Fault(file, "object '" + sound.gameObject().name + "': no sound '" + clip.path() +
+                            "' in Sounds/");
+    };
+    for (const auto* sound : ComponentsIn<engine::SoundOnHook>(scene))
+        checkClip(*sound, sound->clip);
+    for (const auto* source : ComponentsIn<engine::AudioSource>(scene))
+        checkClip(*source, source->clip);
     for (const auto* object : ComponentsIn<GridObject>(scene)) {
         if (object->draggingPhantomTemplate.empty() ||
             !engine::Templates::Get(object->draggingPhantomTemplate))
@@ -446,6 +453,7 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
     bool tie = false;
     std::vector<PuzzleSolver::Drag> winningDrags;
     std::vector<std::string> names;
+    std::vector<std::string> framing;
     const nlohmann::json look = Boot(index, false, [&] {
         const LevelPuzzle puzzle = LevelPuzzle::FromWorld();
         read = !puzzle.characterItems().empty();
@@ -457,18 +465,22 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         winningDrags = PuzzleSolver::WinningDrags(puzzle, puzzle.start());
         for (const auto& item : puzzle.items())
             names.push_back(item.name);
+        framing = Framing::Check();
     });
     if (look.contains("failed")) {
         Fault(file, look["failed"].get<std::string>());
         return;
     }
     if (look["errors"] != 0)
-        Fault(file, "booting into the level logs " + Count(look["errors"].get<std::size_t>(), "error"));
+        Fault(file,
+              "booting into the level logs " + Count(look["errors"].get<std::size_t>(), "error"));
     if (!read) {
         Fault(file, "booted into, the level shows no character to satisfy");
         return;
     }
     if (wonAtStart) Fault(file, "the level is won at its start");
+    for (const std::string& fault : framing)
+        Fault(file, fault);
     if (tie)
         Warn(file,
              "a character's mood at the start hangs on a tie (equal priorities or a "
@@ -487,5 +499,6 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         Fault(file, "the autoplayer does not win it (state " + played["state"].dump() + " after " +
                         played["frames"].dump() + " frames)");
     else if (played["errors"] != 0)
-        Fault(file, "playing it to the win logs " + Count(played["errors"].get<std::size_t>(), "error"));
+        Fault(file,
+              "playing it to the win logs " + Count(played["errors"].get<std::size_t>(), "error"));
 }

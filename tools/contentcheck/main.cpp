@@ -23,13 +23,14 @@ int main(int argc, char** argv) {
     std::size_t faults = 0, warnings = 0;
     for (const ContentCheck::Finding& finding : check.Run()) {
         (finding.fault ? faults : warnings)++;
-        const std::string where = finding.line > 0
-                                      ? finding.file + ":" + std::to_string(finding.line)
-                                      : finding.file;
+        const std::string where =
+            finding.line > 0 ? finding.file + ":" + std::to_string(finding.line) : finding.file;
         std::printf("%s: %s: %s\n", finding.fault ? "fault" : "warning", where.c_str(),
                     finding.text.c_str());
     }
-    std::printf("content check: %s, %s, %s\n", ContentCheck::Count(check.levels().size(), "level").c_str(),
-                ContentCheck::Count(faults, "fault").c_str(), ContentCheck::Count(warnings, "warning").c_str());
+    std::printf("content check: %s, %s, %s\n",
+                ContentCheck::Count(check.levels().size(), "level").c_str(),
+                ContentCheck::Count(faults, "fault").c_str(),
+                ContentCheck::Count(warnings, "warning").c_str());
     return faults > 0 ? 1 : 0;
 }
