@@ -172,6 +172,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
 
 std::string RunnerOptions::Usage() {
     return R"(Usage: moodgrid --headless --scene NAME [options]
+       moodgrid --headless --level N [options]
        moodgrid --headless --autoplay [--levels N] [options]
        moodgrid --list-scenes
        moodgrid --help
@@ -223,7 +224,9 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
   --list-scenes      print the scenes of the build list, one a line
   --help             print this text
 
-Exit codes: 0 the run completed, 1 it could not be set up (or the recording not written),
-2 a bad command line, an unknown scene, or a damaged recording or one of another version.
+Exit codes: 0 the run completed, 1 it could not be set up (or the recording or the scene
+dump not written), 2 a bad command line, an unknown scene, an assets folder without a build
+list, a settings file that is no GameVariables, or a damaged recording or one of another
+version.
 )";
 }
