@@ -66,11 +66,12 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         const bool isFlag = name == "--headless" || name == "--summary" || name == "--profile" ||
                             name == "--list-scenes" || name == "--autoplay" ||
                             name == "--log-frames";
-        const bool takesValue =
-            name == "--scene" || name == "--frames" || name == "--seed" || name == "--prefs" ||
-            name == "--screen" || name == "--record" || name == "--replay" || name == "--levels" ||
-            name == "--assets" || name == "--level" || name == "--settings" ||
-            name == "--dump-scene" || name == "--analytics" || name == "--deep-link";
+        const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
+                                name == "--prefs" || name == "--screen" || name == "--record" ||
+                                name == "--replay" || name == "--levels" || name == "--assets" ||
+                                name == "--level" || name == "--settings" ||
+                                name == "--dump-scene" || name == "--analytics" ||
+                                name == "--deep-link" || name == "--edit";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -95,8 +96,9 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         }
         if (value.empty()) return Fail(name + " needs a value");
 
-        if (name == "--scene") {
+        if (name == "--scene" || name == "--edit") {
             options.scene = value;
+            options.edit = options.edit || name == "--edit";
         } else if (name == "--prefs") {
             options.prefs = value;
         } else if (name == "--record") {
@@ -151,11 +153,19 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
     if (options.levels > 0 && !options.autoplay) return Fail("--levels needs --autoplay");
     // A level is opened as a player reaches it: from the boot scene, in a store of its own.
     if (options.level > 0) {
+        if (options.edit) return Fail("--level and --edit cannot be used together");
         if (!options.scene.empty()) return Fail("--level and --scene cannot be used together");
         if (options.replay) return Fail("--level and --replay cannot be used together");
         if (options.prefs)
             return Fail("--level plays from a temporary store; it cannot be used with --prefs");
         options.scene = bootScene;
+    }
+    if (options.edit) {
+        if (seen.count("--scene")) return Fail("--edit names the scene; --scene is not needed");
+        for (const char* other : {"--autoplay", "--record", "--replay"})
+            if (seen.count(other))
+                return Fail(std::string("--edit and ") + other + " cannot be used together");
+        if (!options.headless) return Fail("--edit runs with --headless only");
     }
     if (options.autoplay) {
         // The autoplayer plays the whole game unless told where to start, and long enough
@@ -174,6 +184,7 @@ std::string RunnerOptions::Usage() {
     return R"(Usage: moodgrid --headless --scene NAME [options]
        moodgrid --headless --level N [options]
        moodgrid --headless --autoplay [--levels N] [options]
+       moodgrid --headless --edit NAME [--frames N] [--summary]
        moodgrid --list-scenes
        moodgrid --help
 
@@ -213,6 +224,10 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
                      the first frame, 1 during it): "12 [warning] text"
   --dump-scene FILE  at the end of the run, before the scenes are unloaded, write the loaded
                      scenes as JSON to FILE (see the README for the format)
+  --edit NAME        open the scene for editing instead of playing it: each frame is
+                     an editor update, in which only the components that act while a
+                     level is edited (the grid's point gathering, layout and transform
+                     helpers) run; no preferences store is opened and no file is written
   --analytics FILE   append the analytics events (level starts, completions and failures)
                      to FILE, one JSON line each (default: none are written)
   --deep-link URL    open the game as if from the app link URL (it is only read, never

@@ -25,7 +25,8 @@ std::string Describe(const RunnerOptions& o) {
          << " logFrames=" << o.logFrames
          << " dumpScene=" << (o.dumpScene ? o.dumpScene->string() : "none")
          << " analytics=" << (o.analytics ? o.analytics->string() : "none") << " deepLink='"
-         << o.deepLink << "'";
+         << o.deepLink << "'"
+         << " edit=" << o.edit;
     return text.str();
 }
 
@@ -127,6 +128,15 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.logFrames = true;
              o.dumpScene = "/tmp/d.json";
          }},
+        // Editing: the scene is named by --edit and each frame is an editor update.
+        {{"--headless", "--edit", "Level_1", "--frames", "3", "--summary"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.edit = true;
+             o.scene = "Level_1";
+             o.frames = 3;
+             o.summary = true;
+         }},
         {{"--headless", "--scene", "Boot", "--analytics", "/tmp/a.jsonl", "--deep-link",
           "moodgrid://open?request_ids=1&x=2"},
          [](RunnerOptions& o) {
@@ -212,9 +222,19 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--level", "2", "--scene", "Level_2"}, "--level and --scene cannot be used together"},
         {{"--level", "2", "--replay", "a.json"}, "--level and --replay cannot be used together"},
         {{"--level", "2", "--prefs", "p.json"}, "--level plays from a temporary store"},
+        {{"--headless", "--level", "2", "--edit", "Level_2"},
+         "--level and --edit cannot be used together"},
         {{"--assets"}, "--assets needs a value"},
         {{"--log-frames=1"}, "--log-frames takes no value"},
         {{"--dump-scene", "--summary"}, "--dump-scene needs a value"},
+        {{"--edit", "Level_1"}, "--edit runs with --headless only"},
+        {{"--headless", "--edit"}, "--edit needs a value"},
+        {{"--headless", "--edit", "Level_1", "--scene", "Level_2"},
+         "--edit names the scene; --scene is not needed"},
+        {{"--headless", "--edit", "Level_1", "--autoplay"},
+         "--edit and --autoplay cannot be used together"},
+        {{"--headless", "--edit", "Level_1", "--record", "a.json"},
+         "--edit and --record cannot be used together"},
     };
     for (const BadLine& line : lines) {
         std::string joined;
