@@ -135,6 +135,7 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.edit = true;
              o.scene = "Level_1";
              o.frames = 3;
+             o.framesGiven = true;
              o.summary = true;
          }},
         {{"--headless", "--scene", "Boot", "--analytics", "/tmp/a.jsonl", "--deep-link",
