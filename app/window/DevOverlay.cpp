@@ -38,8 +38,9 @@ void DevOverlay::AddFrame(double logicMicros, double drawMicros) {
 void DevOverlay::DrawCounter() {
     const std::string label = tally_.Label();
     if (label.empty()) return;
-    const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 8, 8), ImGuiCond_Always, ImVec2(1, 0));
+    // Where the panel opens, in the corner the game's screens leave free (the coins sit at
+    // the top right).
+    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.7f);
     ImGui::Begin("##log counter", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
