@@ -38,9 +38,10 @@ void DevOverlay::AddFrame(double logicMicros, double drawMicros) {
 void DevOverlay::DrawCounter() {
     const std::string label = tally_.Label();
     if (label.empty()) return;
-    // Where the panel opens, in the corner the game's screens leave free (the coins sit at
-    // the top right).
-    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
+    // In the bottom left corner, clear of the buttons and counters the game's screens keep
+    // at the top (the pause button, the coins).
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(8, io.DisplaySize.y - 8), ImGuiCond_Always, ImVec2(0, 1));
     ImGui::SetNextWindowBgAlpha(0.7f);
     ImGui::Begin("##log counter", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |

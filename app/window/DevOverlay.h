@@ -30,7 +30,7 @@ class DevOverlay {
     };
     static constexpr std::size_t kKept = 240;
 
-    // The warnings and errors: a button in the top left corner that opens the panel.
+    // The warnings and errors: a button in the bottom left corner that opens the panel.
     void DrawCounter();
     void DrawLog();
 
