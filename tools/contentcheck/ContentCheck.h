@@ -27,6 +27,7 @@ class ContentCheck {
         bool fault = true;  // false: a warning, the content still works
         std::string file;
         std::string text;
+        int line = 0;  // the line of the file it is on, 0 when it is about the whole file
     };
 
     // Set-ups of the random level in a plain run; the full pass asks for 10,000.
@@ -44,6 +45,9 @@ class ContentCheck {
 
     // Runs every check on a fresh world; the findings in the order they were found.
     std::vector<Finding> Run();
+
+    // "1 error", "2 errors": a count with its noun.
+    static std::string Count(std::size_t n, const std::string& noun);
 
     // The loader's level list as the launch scene authors it (empty without one).
     const std::vector<std::string>& levels() const { return levels_; }
@@ -74,7 +78,7 @@ class ContentCheck {
     // Builds the scene's objects without waking them, so nothing of the game runs.
     engine::Scene* BuildQuietly(const std::string& name, const std::string& file,
                                 bool reportErrors = true);
-    void Fault(const std::string& file, std::string text);
+    void Fault(const std::string& file, std::string text, int line = 0);
     void Warn(const std::string& file, std::string text);
     // Every error logged since the last call becomes a fault of `file`; false when none.
     bool TakeLoggedErrors(const std::string& file);
