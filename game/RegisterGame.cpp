@@ -3,8 +3,10 @@
 #include "game/Data/RegisterData.h"
 #include "game/DesignBuild/RegisterDesignBuild.h"
 #include "game/Dummy/RegisterDummy.h"
+#include "game/GameLogic/LevelGenerativeTools/RegisterLevelGenerativeTools.h"
 #include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/RegisterGameLogic.h"
+#include "game/GameLogic/RegisterRandomLevel.h"
 #include "game/GameLogic/RegisterRooms.h"
 #include "game/SDK/RegisterSDK.h"
 #include "game/ScriptedPFX/RegisterScriptedPFX.h"
@@ -23,6 +25,8 @@ void RegisterGame() {
     RegisterData();
     RegisterGameLogic();
     RegisterRooms();
+    RegisterLevelGenerativeTools();
+    RegisterRandomLevel();
     RegisterCoins();
     RegisterScriptedPFX();
     RegisterUI();
