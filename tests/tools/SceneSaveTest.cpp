@@ -93,7 +93,7 @@ TEST_P(SceneSaveTest, AnUneditedSceneSavesAndLoadsAgainAsTheSameScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, SceneSaveTest,
-                         ::testing::Values("Level_1", "Level_5", "Level_10", "GameScene", "Boot",
+                         ::testing::Values("Level_1", "Level_5", "Level_10", "Level_X", "GameScene", "Boot",
                                            "Design", "Dummy", "DummyBoot"),
                          [](const auto& info) { return std::string(info.param); });
 
