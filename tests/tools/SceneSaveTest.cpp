@@ -93,8 +93,8 @@ TEST_P(SceneSaveTest, AnUneditedSceneSavesAndLoadsAgainAsTheSameScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameScenes, SceneSaveTest,
-                         ::testing::Values("Level_1", "Level_5", "Level_10", "Level_X", "GameScene", "Boot",
-                                           "Design", "Dummy", "DummyBoot"),
+                         ::testing::Values("Level_1", "Level_5", "Level_10", "Level_X", "GameScene",
+                                           "Boot", "Design", "Dummy", "DummyBoot"),
                          [](const auto& info) { return std::string(info.param); });
 
 class LevelEditSaveTest : public SceneSaveTest {};
