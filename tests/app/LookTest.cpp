@@ -2,7 +2,7 @@
 // virtual display: every level at its start and its end (kept under build/screens/ for a
 // person to judge), every object kind's own silhouette, a face that shows the mood, and a
 // character's pose read from its clip file. A test run without a display runs itself again
-// under xvfb-run.
+// under xvfb-run. And the front ends' sources name no animation state: the poses are data.
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -18,6 +18,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -385,6 +387,39 @@ TEST_F(LookTest, AChangedClipFileChangesTheDrawnPoseWithNoCodeChanged) {
     const glm::vec2 shift = Centroid(after) - Centroid(before);
     EXPECT_NEAR(shift.x, 25.0f, 6.0f);
     EXPECT_NEAR(shift.y, 0.0f, 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the animation states that the needs ask for, from the status assets.
+std::set<std::string> AnimationStateNames() {
+    std::set<std::string> names;
+    const fs::path statuses = fs::path(MOODGRID_ASSETS_DIR) / "Resources" / "Statuses";
+    for (const auto& entry : fs::directory_iterator(statuses)) {
+        std::ifstream in(entry.path());
+        const nlohmann::json status = nlohmann::json::parse(in, nullptr, false, true);
+        for (const char* field : {"statusAnimationClip", "statusRemovedAnimationClip"})
+            if (status.contains(field)) names.insert(status[field].get<std::string>());
+    }
+    return names;
+}
+
+TEST(LookSourcesTest, TheFrontEndsNameNoAnimationState) {
+    const std::set<std::string> states = AnimationStateNames();
+    ASSERT_GE(states.size(), 2u);
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(MOODGRID_SOURCE_DIR) / "app")) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& state : states) {
+            const std::regex word("\\b" + state + "\\b");
+            EXPECT_FALSE(std::regex_search(text, word))
+                << entry.path() << " names the animation state " << state
+                << ": poses belong in the clips, the front end only draws";
+        }
+    }
 }
 
 }  // namespace

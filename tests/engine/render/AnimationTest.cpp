@@ -1,6 +1,7 @@
 // Animation clips and the Animator that plays them: sampling between keys with each key's
 // easing, looping and holding clips, the poses written onto the objects a clip names, and
-// clips and part models read from their files.
+// clips and part models read from their files; and the blob shadow that fades as its
+// object rises.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/data/Resources.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -187,6 +189,33 @@ TEST_F(AnimatorClipTest, AModelReadsItsPartsFromItsFile) {
     EXPECT_EQ(shade.color, vec4(0xff, 0xd0, 0x80, 0xff) / 255.0f);
     // A part that says nothing of its pose stands at the origin, unturned and unscaled.
     EXPECT_EQ(lamp->parts[0].rotation, vec3(0));
+}
+
+struct ShadowCase {
+    float height;  // of the object over the floor
+    float strength;
+    float radius;
+};
+
+TEST_F(AnimatorClipTest, ABlobShadowFadesAndShrinksAsItsObjectRisesOverTheFloor) {
+    SceneObject& object = Create("Crate");
+    auto& shadow = object.AddComponent<engine::BlobShadow>();
+    shadow.radius = 1;
+    shadow.opacity = 0.4f;
+    shadow.floorHeight = 0.5f;
+    shadow.fadeHeight = 2;
+    const ShadowCase cases[] = {
+        {0, 0.4f, 1},        // standing on the floor
+        {-1, 0.4f, 1},       // below it counts as on it
+        {1, 0.2f, 0.85f},    // half way to the fade height
+        {2, 0, 0.7f},        // gone
+        {5, 0, 0.7f},
+    };
+    for (const ShadowCase& c : cases) {
+        object.transform().SetPosition({3, shadow.floorHeight + c.height, -2});
+        EXPECT_NEAR(shadow.Strength(), c.strength, kTolerance) << c.height;
+        EXPECT_NEAR(shadow.Radius(), c.radius, kTolerance) << c.height;
+    }
 }
 
 }  // namespace
