@@ -23,9 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplayer.h"
-#include "app/SceneRenderer.h"
-#include "engine/core/SceneManager.h"
+#include "app/window/SceneRenderer.h"
+#include "autoplay/Autoplayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -37,6 +36,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/GameLogic/LevelWinHandler.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/GameStatesManager.h"
@@ -409,10 +409,12 @@ std::set<std::string> AnimationStateNames() {
 TEST(LookSourcesTest, TheFrontEndsNameNoAnimationState) {
     const std::set<std::string> states = AnimationStateNames();
     ASSERT_GE(states.size(), 2u);
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(MOODGRID_SOURCE_DIR) / "app")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(MOODGRID_SOURCE_DIR) / "app")) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         for (const std::string& state : states) {
             const std::regex word("\\b" + state + "\\b");
             EXPECT_FALSE(std::regex_search(text, word))

@@ -205,10 +205,10 @@ TEST_F(AnimatorClipTest, ABlobShadowFadesAndShrinksAsItsObjectRisesOverTheFloor)
     shadow.floorHeight = 0.5f;
     shadow.fadeHeight = 2;
     const ShadowCase cases[] = {
-        {0, 0.4f, 1},        // standing on the floor
-        {-1, 0.4f, 1},       // below it counts as on it
-        {1, 0.2f, 0.85f},    // half way to the fade height
-        {2, 0, 0.7f},        // gone
+        {0, 0.4f, 1},      // standing on the floor
+        {-1, 0.4f, 1},     // below it counts as on it
+        {1, 0.2f, 0.85f},  // half way to the fade height
+        {2, 0, 0.7f},      // gone
         {5, 0, 0.7f},
     };
     for (const ShadowCase& c : cases) {

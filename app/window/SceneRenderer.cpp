@@ -1,0 +1,876 @@
+#include "app/window/SceneRenderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <stb_image.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SpritePop.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+// Shader bodies are written for both GL 3.3 core and GLES 3 / WebGL 2: only the version line
+// in front of them differs.
+constexpr const char* kVersionLine = "#version 330 core\n";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+// Half-Lambert light from one soft direction, over a sky-to-floor ambient: shapes read
+// clearly and no side falls into black.
+constexpr const char* kMeshFragment = R"(
+precision highp float;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    float wrap = dot(n, uLight) * 0.5 + 0.5;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec4 color = uColor * vColor;
+    vec3 lit = color.rgb * (ambient + uLightColor * wrap * wrap);
+    fragColor = vec4(min(lit, vec3(1.0)), color.a);
+}
+)";
+
+constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uProjection;
+uniform vec3 uCenter;
+uniform vec3 uAxisX;
+uniform vec3 uAxisY;
+out vec2 vUv;
+void main() {
+    vec3 p = uCenter + uAxisX * aCorner.x + uAxisY * aCorner.y;
+    vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+    gl_Position = uProjection * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv) * uColor;
+    if (texel.a < 0.004) discard;
+    fragColor = texel;
+}
+)";
+
+// Without a light in the scene: from above, a little to the left and from the camera's side.
+const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));
+// The direct light's share of a fully lit surface at intensity 1; the ambient gives the rest.
+constexpr float kDirectShare = 0.42f;
+// Shadows lie this far over the floor, so that the floor does not hide them.
+constexpr float kShadowLift = 0.01f;
+// Sprites are drawn this much nearer the camera than where they stand, so that a label
+// floating just over a head is not cut by it.
+constexpr float kSpriteDepthBias = 0.35f;
+
+unsigned Compile(GLenum stage, const char* body) {
+    const GLuint shader = glCreateShader(stage);
+    const char* sources[] = {kVersionLine, body};
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("a shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+unsigned Link(const char* vertex, const char* fragment) {
+    const GLuint program = glCreateProgram();
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw std::runtime_error(std::string("a shader program does not link: ") + log);
+    }
+    return program;
+}
+
+// Position and normal of each vertex, six floats.
+struct MeshData {
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+
+    std::uint32_t Vertex(glm::vec3 position, glm::vec3 normal) {
+        vertices.insert(vertices.end(),
+                        {position.x, position.y, position.z, normal.x, normal.y, normal.z});
+        return static_cast<std::uint32_t>(vertices.size() / 6 - 1);
+    }
+    // A unit square around `center` facing `normal`; cross(u, v) is the normal. Triangles
+    // wind counter-clockwise about their outward normal.
+    void Face(glm::vec3 center, glm::vec3 normal, glm::vec3 u, glm::vec3 v) {
+        const std::uint32_t a = Vertex(center - u * 0.5f - v * 0.5f, normal);
+        const std::uint32_t b = Vertex(center + u * 0.5f - v * 0.5f, normal);
+        const std::uint32_t c = Vertex(center + u * 0.5f + v * 0.5f, normal);
+        const std::uint32_t d = Vertex(center - u * 0.5f + v * 0.5f, normal);
+        indices.insert(indices.end(), {a, b, c, a, c, d});
+    }
+    // A shape turned around the y axis from its outline, bottom to top: (radius, height) and
+    // the outline's normal (outwards, up).
+    struct Outline {
+        float radius;
+        float y;
+        glm::vec2 normal;
+    };
+    void Lathe(const std::vector<Outline>& outline, int segments) {
+        const auto first = static_cast<std::uint32_t>(vertices.size() / 6);
+        for (const Outline& point : outline)
+            for (int j = 0; j <= segments; ++j) {
+                const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(j) /
+                                    static_cast<float>(segments);
+                const glm::vec2 around{std::cos(angle), std::sin(angle)};
+                Vertex({point.radius * around.x, point.y, point.radius * around.y},
+                       glm::normalize(glm::vec3(point.normal.x * around.x, point.normal.y,
+                                                point.normal.x * around.y)));
+            }
+        const auto row = static_cast<std::uint32_t>(segments + 1);
+        for (std::uint32_t i = 0; i + 1 < outline.size(); ++i)
+            for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
+                const std::uint32_t p00 = first + i * row + j;
+                const std::uint32_t p01 = p00 + 1;
+                const std::uint32_t p10 = p00 + row;
+                const std::uint32_t p11 = p10 + 1;
+                indices.insert(indices.end(), {p00, p10, p11, p00, p11, p01});
+            }
+    }
+};
+
+// Turns every triangle so that it winds counter-clockwise about its vertices' normals, as the
+// hand-made faces do; the generated shapes below need not mind their order.
+void Orient(MeshData& mesh, std::size_t firstIndex) {
+    auto at = [&](std::uint32_t i) {
+        return glm::vec3(mesh.vertices[i * 6], mesh.vertices[i * 6 + 1], mesh.vertices[i * 6 + 2]);
+    };
+    auto normal = [&](std::uint32_t i) {
+        return glm::vec3(mesh.vertices[i * 6 + 3], mesh.vertices[i * 6 + 4],
+                         mesh.vertices[i * 6 + 5]);
+    };
+    for (std::size_t t = firstIndex; t + 2 < mesh.indices.size(); t += 3) {
+        std::uint32_t* tri = &mesh.indices[t];
+        const glm::vec3 face = glm::cross(at(tri[1]) - at(tri[0]), at(tri[2]) - at(tri[0]));
+        if (glm::dot(face, normal(tri[0]) + normal(tri[1]) + normal(tri[2])) < 0)
+            std::swap(tri[1], tri[2]);
+    }
+}
+
+// A grid of (rows + 1) x (columns + 1) vertices from `place(u, v)` in 0..1, in triangles.
+template <typename Place>
+void Grid(MeshData& mesh, int rows, int columns, Place place) {
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size() / 6);
+    const std::size_t firstIndex = mesh.indices.size();
+    for (int i = 0; i <= rows; ++i)
+        for (int j = 0; j <= columns; ++j) {
+            const auto [position, normal] =
+                place(static_cast<float>(i) / static_cast<float>(rows),
+                      static_cast<float>(j) / static_cast<float>(columns));
+            mesh.Vertex(position, normal);
+        }
+    const auto row = static_cast<std::uint32_t>(columns + 1);
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(rows); ++i)
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(columns); ++j) {
+            const std::uint32_t p00 = first + i * row + j;
+            mesh.indices.insert(mesh.indices.end(),
+                                {p00, p00 + row, p00 + row + 1, p00, p00 + row + 1, p00 + 1});
+        }
+    Orient(mesh, firstIndex);
+}
+
+// A ring in the x-z plane (around y), `radius` to the middle of a tube `tube` thick, over
+// the angles `from` to `to` (radians, from +x towards +z).
+void Ring(MeshData& mesh, float radius, float tube, float from, float to, int segments,
+          int tubeSegments) {
+    constexpr float tau = 2.0f * std::numbers::pi_v<float>;
+    Grid(mesh, segments, tubeSegments, [&](float u, float v) {
+        const float a = from + (to - from) * u;
+        const float b = tau * v;
+        const glm::vec3 out{std::cos(a), 0.0f, std::sin(a)};
+        const glm::vec3 normal = out * std::cos(b) + glm::vec3(0, 1, 0) * std::sin(b);
+        return std::pair{out * radius + normal * tube, normal};
+    });
+}
+
+// A box of side 1 with its edges rounded to `radius`: each face a grid whose rows crowd
+// into the rounded strips, pushed out from the inner box along the way to the surface.
+void RoundedBox(MeshData& mesh, float radius, int kCurve) {
+    std::vector<float> steps;  // across a face, from -0.5 to 0.5
+    for (int k = 0; k <= kCurve; ++k)
+        steps.push_back(
+            -0.5f + radius * (1.0f - std::cos(static_cast<float>(k) / static_cast<float>(kCurve) *
+                                              std::numbers::pi_v<float> * 0.5f)));
+    for (int k = kCurve; k >= 0; --k)
+        steps.push_back(-steps[static_cast<std::size_t>(k)]);
+    const int n = static_cast<int>(steps.size()) - 1;
+    const glm::vec3 inner(0.5f - radius);
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5f, 0.5f})
+            Grid(mesh, n, n, [&](float u, float v) {
+                glm::vec3 q;
+                q[axis] = side;
+                q[(axis + 1) % 3] = steps[static_cast<std::size_t>(std::lround(u * n))];
+                q[(axis + 2) % 3] = steps[static_cast<std::size_t>(std::lround(v * n))];
+                const glm::vec3 core = glm::clamp(q, -inner, inner);
+                const glm::vec3 normal = glm::normalize(q - core);
+                return std::pair{core + normal * radius, normal};
+            });
+}
+
+// A hemisphere's outline from its equator (0) to its pole (1 up, -1 down), around centre y.
+void Hemisphere(std::vector<MeshData::Outline>& outline, float centerY, bool upper, int steps) {
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(upper ? i : steps - i) / static_cast<float>(steps);
+        const float angle = t * std::numbers::pi_v<float> * 0.5f * (upper ? 1.0f : -1.0f);
+        outline.push_back({0.5f * std::cos(angle),
+                           centerY + 0.5f * std::sin(angle),
+                           {std::cos(angle), std::sin(angle)}});
+    }
+}
+
+// How finely the round primitives are cut: around, from equator to pole, around a tube,
+// and over a rounded edge.
+struct Detail {
+    int segments;
+    int rings;
+    int tube;
+    int curve;
+};
+
+struct BuiltShape {
+    MeshData data;
+    bool closed = true;
+};
+
+// Every primitive at one level of detail, by PrimitiveMesh.
+std::vector<BuiltShape> BuildShapes(const Detail& detail) {
+    using engine::PrimitiveMesh;
+    std::vector<BuiltShape> shapes(static_cast<std::size_t>(PrimitiveMesh::Arc) + 1);
+    auto Keep = [&](PrimitiveMesh shape, MeshData&& data, bool closed) {
+        shapes[static_cast<std::size_t>(shape)] = {std::move(data), closed};
+    };
+    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    const int kSegments = detail.segments;
+
+    MeshData box;
+    box.Face(x * 0.5f, x, y, z);
+    box.Face(-x * 0.5f, -x, z, y);
+    box.Face(y * 0.5f, y, z, x);
+    box.Face(-y * 0.5f, -y, x, z);
+    box.Face(z * 0.5f, z, x, y);
+    box.Face(-z * 0.5f, -z, y, x);
+    Keep(PrimitiveMesh::Box, std::move(box), true);
+
+    MeshData sphere;
+    std::vector<MeshData::Outline> round;
+    Hemisphere(round, 0.0f, false, detail.rings);
+    round.pop_back();  // the equator once
+    Hemisphere(round, 0.0f, true, detail.rings);
+    sphere.Lathe(round, kSegments);
+    Keep(PrimitiveMesh::Sphere, std::move(sphere), true);
+
+    MeshData capsule;
+    std::vector<MeshData::Outline> pill;
+    Hemisphere(pill, -0.5f, false, detail.rings);
+    Hemisphere(pill, 0.5f, true, detail.rings);
+    capsule.Lathe(pill, kSegments);
+    Keep(PrimitiveMesh::Capsule, std::move(capsule), true);
+
+    MeshData cylinder;
+    cylinder.Lathe({{0.0f, -1.0f, {0, -1}},
+                    {0.5f, -1.0f, {0, -1}},
+                    {0.5f, -1.0f, {1, 0}},
+                    {0.5f, 1.0f, {1, 0}},
+                    {0.5f, 1.0f, {0, 1}},
+                    {0.0f, 1.0f, {0, 1}}},
+                   kSegments);
+    Keep(PrimitiveMesh::Cylinder, std::move(cylinder), true);
+
+    MeshData plane;
+    plane.Face({0, 0, 0}, y, z, x);
+    Keep(PrimitiveMesh::Plane, std::move(plane), false);
+
+    MeshData quad;
+    quad.Face({0, 0, 0}, -z, y, x);
+    Keep(PrimitiveMesh::Quad, std::move(quad), false);
+
+    MeshData rounded;
+    RoundedBox(rounded, 0.15f, detail.curve);
+    Keep(PrimitiveMesh::RoundedBox, std::move(rounded), true);
+
+    // The slope's normal: out by the height, up by the radius.
+    const glm::vec2 slope = glm::normalize(glm::vec2(1.0f, 0.5f));
+    MeshData cone;
+    cone.Lathe(
+        {{0.0f, -0.5f, {0, -1}}, {0.5f, -0.5f, {0, -1}}, {0.5f, -0.5f, slope}, {0.0f, 0.5f, slope}},
+        kSegments);
+    Keep(PrimitiveMesh::Cone, std::move(cone), true);
+
+    constexpr float tau = 2.0f * std::numbers::pi_v<float>;
+    MeshData torus;
+    Ring(torus, 0.4f, 0.1f, 0.0f, tau, kSegments, detail.tube);
+    Keep(PrimitiveMesh::Torus, std::move(torus), true);
+
+    // The upper half of the ring, turned up into the x-y plane: (x, 0, z) -> (x, -z, 0)
+    // keeps the winding, since it is a rotation.
+    MeshData arc;
+    Ring(arc, 0.4f, 0.1f, -tau * 0.5f, 0.0f, kSegments / 2, detail.tube);
+    for (std::size_t i = 0; i < arc.vertices.size(); i += 3) {
+        const float yy = arc.vertices[i + 1];
+        const float zz = arc.vertices[i + 2];
+        arc.vertices[i + 1] = -zz;
+        arc.vertices[i + 2] = yy;
+    }
+    // Its ends are open: drawn from both sides.
+    Keep(PrimitiveMesh::Arc, std::move(arc), false);
+    return shapes;
+}
+
+// Spreads the colour of each picture's edge into the clear pixels around it, so that
+// filtering and mipmaps blend towards the edge's colour rather than towards black.
+void BleedIntoClear(unsigned char* pixels, int width, int height) {
+    std::vector<unsigned char> known(static_cast<std::size_t>(width * height));
+    for (int i = 0; i < width * height; ++i)
+        known[i] = pixels[i * 4 + 3] > 0;
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<unsigned char> next = known;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int i = y * width + x;
+                if (known[i]) continue;
+                int sum[3] = {0, 0, 0};
+                int count = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                        const int n = ny * width + nx;
+                        if (!known[n]) continue;
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += pixels[n * 4 + c];
+                        ++count;
+                    }
+                if (!count) continue;
+                for (int c = 0; c < 3; ++c)
+                    pixels[i * 4 + c] = static_cast<unsigned char>(sum[c] / count);
+                next[i] = 1;
+            }
+        known.swap(next);
+    }
+}
+
+unsigned Upload(const unsigned char* pixels, int width, int height, bool mipmaps) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return texture;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+    meshProgram_ = Link(kMeshVertex, kMeshFragment);
+    meshModel_ = glGetUniformLocation(meshProgram_, "uModel");
+    meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
+    meshNormalMatrix_ = glGetUniformLocation(meshProgram_, "uNormalMatrix");
+    meshColor_ = glGetUniformLocation(meshProgram_, "uColor");
+    meshLight_ = glGetUniformLocation(meshProgram_, "uLight");
+    meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    meshSky_ = glGetUniformLocation(meshProgram_, "uSky");
+    meshGround_ = glGetUniformLocation(meshProgram_, "uGround");
+
+    spriteProgram_ = Link(kSpriteVertex, kSpriteFragment);
+    spriteProjection_ = glGetUniformLocation(spriteProgram_, "uProjection");
+    spriteCenter_ = glGetUniformLocation(spriteProgram_, "uCenter");
+    spriteAxisX_ = glGetUniformLocation(spriteProgram_, "uAxisX");
+    spriteAxisY_ = glGetUniformLocation(spriteProgram_, "uAxisY");
+    spriteColor_ = glGetUniformLocation(spriteProgram_, "uColor");
+    spriteTexture_ = glGetUniformLocation(spriteProgram_, "uTexture");
+
+    BuildMeshes();
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
+    glGenVertexArrays(1, &spriteArray_);
+    glBindVertexArray(spriteArray_);
+    glGenBuffers(1, &spriteBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+
+    const unsigned char pixel[] = {255, 255, 255, 255};
+    white_ = Upload(pixel, 1, 1, false);
+    BuildShadowTexture();
+}
+
+void SceneRenderer::BuildShadowTexture() {
+    constexpr int kSize = 64;
+    std::vector<unsigned char> pixels(kSize * kSize * 4, 255);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float fall = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            pixels[(y * kSize + x) * 4 + 3] = static_cast<unsigned char>(255.0f * fall * fall);
+        }
+    shadowTexture_ = Upload(pixels.data(), kSize, kSize, true);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (const std::vector<Mesh>& level : meshes_)
+        for (const Mesh& mesh : level)
+            DeleteMesh(mesh);
+    for (const auto& [model, mesh] : models_)
+        DeleteMesh(mesh);
+    for (const auto& [path, texture] : sprites_)
+        if (texture.id) glDeleteTextures(1, &texture.id);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteVertexArrays(1, &spriteArray_);
+    glDeleteBuffers(1, &spriteBuffer_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(spriteProgram_);
+}
+
+// Every primitive is one unit across, as engine::PrimitiveMesh describes them.
+void SceneRenderer::BuildMeshes() {
+    // Fine shapes for what is large on screen; coarse ones for eyes, buttons and the like.
+    const Detail details[kDetails] = {{24, 6, 8, 2}, {10, 3, 5, 1}};
+    for (int level = 0; level < kDetails; ++level) {
+        for (BuiltShape& built : BuildShapes(details[level])) {
+            meshes_[level].push_back(
+                MakeMesh(built.data.vertices, built.data.indices, built.closed, false));
+            shapes_[level].push_back(
+                {std::move(built.data.vertices), std::move(built.data.indices), built.closed});
+        }
+    }
+}
+
+SceneRenderer::Mesh SceneRenderer::MakeMesh(const std::vector<float>& vertices,
+                                            const std::vector<std::uint32_t>& indices, bool closed,
+                                            bool colored) {
+    Mesh mesh;
+    mesh.closed = closed;
+    mesh.indexCount = static_cast<int>(indices.size());
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glBindVertexArray(mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = (colored ? 10 : 6) * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    // Without colours of its own a mesh takes the constant white of attribute 2.
+    if (colored) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
+    }
+    glBindVertexArray(0);
+    return mesh;
+}
+
+SceneRenderer::Lighting SceneRenderer::ReadLighting() {
+    Lighting lighting;
+    const auto* light = engine::Component::FindObjectOfType<engine::Light>();
+    if (light && !light->isActiveAndEnabled()) light = nullptr;
+    const engine::Light defaults;
+    const engine::Light& used = light ? *light : defaults;
+    lighting.towardsLight = light ? -glm::normalize(light->transform().forward()) : kLightDirection;
+    lighting.lightColor = glm::vec3(used.color) * used.intensity * kDirectShare;
+    lighting.sky = glm::vec3(used.skyColor);
+    lighting.ground = glm::vec3(used.groundColor);
+    lighting.shadow = used.shadowColor;
+    return lighting;
+}
+
+int SceneRenderer::DetailFor(glm::vec3 size) {
+    const float largest = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
+    return largest < kCoarseBelow ? 1 : 0;
+}
+
+const SceneRenderer::Mesh* SceneRenderer::ModelMesh(const engine::Model& model) {
+    // Assets reloaded: the pointers may name new models.
+    if (modelsGeneration_ != engine::Resources::generation()) {
+        for (auto& [key, mesh] : models_)
+            DeleteMesh(mesh);
+        models_.clear();
+        modelsGeneration_ = engine::Resources::generation();
+    }
+    if (auto found = models_.find(&model); found != models_.end()) return &found->second;
+
+    // All parts in one mesh, each posed and coloured, so that a model is one draw.
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    bool closed = true;
+    for (const engine::Model::Part& part : model.parts) {
+        const auto shape = static_cast<std::size_t>(part.shape);
+        const std::vector<Shape>& shapes = shapes_[DetailFor(part.scale)];
+        if (shape >= shapes.size()) continue;
+        const Shape& source = shapes[shape];
+        closed = closed && source.closed;
+        glm::mat4 pose = glm::translate(glm::mat4(1.0f), part.position);
+        pose *= glm::mat4_cast(engine::Transform::FromEulerDegrees(part.rotation));
+        pose = glm::scale(pose, part.scale);
+        const glm::mat3 normalPose = glm::transpose(glm::inverse(glm::mat3(pose)));
+        const auto first = static_cast<std::uint32_t>(vertices.size() / 10);
+        for (std::size_t i = 0; i + 5 < source.vertices.size(); i += 6) {
+            const glm::vec3 position(pose * glm::vec4(source.vertices[i], source.vertices[i + 1],
+                                                      source.vertices[i + 2], 1));
+            glm::vec3 normal =
+                normalPose *
+                glm::vec3(source.vertices[i + 3], source.vertices[i + 4], source.vertices[i + 5]);
+            const float length = glm::length(normal);
+            if (length > 0) normal /= length;
+            vertices.insert(vertices.end(),
+                            {position.x, position.y, position.z, normal.x, normal.y, normal.z,
+                             part.color.x, part.color.y, part.color.z, part.color.w});
+        }
+        // A mirrored part turns its triangles over, so that all wind alike.
+        const bool mirrored = glm::determinant(glm::mat3(pose)) < 0;
+        for (std::size_t i = 0; i + 2 < source.indices.size(); i += 3) {
+            indices.push_back(first + source.indices[i]);
+            indices.push_back(first + source.indices[i + (mirrored ? 2 : 1)]);
+            indices.push_back(first + source.indices[i + (mirrored ? 1 : 2)]);
+        }
+    }
+    Mesh mesh = MakeMesh(vertices, indices, closed, true);
+    mesh.extent = 0;
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 10)
+        mesh.extent = std::max({mesh.extent, std::abs(vertices[i]), std::abs(vertices[i + 1]),
+                                std::abs(vertices[i + 2])});
+    return &models_.emplace(&model, mesh).first->second;
+}
+
+void SceneRenderer::DeleteMesh(const Mesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+}
+
+void SceneRenderer::DrawRenderer(const engine::MeshRenderer& renderer, const glm::mat4& view) {
+    const engine::Material* material = nullptr;
+    for (const engine::Material* slot : renderer.drawnMaterials())
+        if (slot) {
+            material = slot;
+            break;
+        }
+    const Mesh* mesh = nullptr;
+    glm::vec4 color = material ? material->color : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    if (renderer.model) {
+        // Parts in their own colours, times the material's (white when there is none).
+        mesh = ModelMesh(*renderer.model);
+        if (!material) color = glm::vec4(1.0f);
+    } else {
+        const auto index = static_cast<std::size_t>(renderer.mesh);
+        const std::vector<Mesh>& meshes = meshes_[DetailFor(renderer.transform().lossyScale())];
+        if (index < meshes.size()) mesh = &meshes[index];
+    }
+    if (!mesh || mesh->indexCount == 0) return;
+    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    if (material && material->transparent) {
+        Blended item;
+        item.mesh = mesh;
+        item.model = model;
+        item.color = color;
+        item.depth = (view * model[3]).z;
+        blended_.push_back(item);
+    } else {
+        const glm::vec3 scale = renderer.transform().lossyScale();
+        const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        solids_.push_back({mesh, model, color, largest * mesh->extent});
+    }
+}
+
+void SceneRenderer::AddShadow(const engine::BlobShadow& shadow, const glm::mat4& view,
+                              const glm::vec4& color) {
+    const float strength = shadow.Strength();
+    if (strength <= 0) return;
+    const glm::vec3 at = shadow.transform().position();
+    const float radius = shadow.Radius();
+    const glm::mat3 viewRotation(view);
+    Blended item;
+    item.order = -100;  // under everything else that blends
+    item.texture = shadowTexture_;
+    item.color = glm::vec4(glm::vec3(color), color.w * strength);
+    const glm::vec3 center =
+        glm::vec3(view * glm::vec4(at.x, shadow.floorHeight + kShadowLift, at.z, 1.0f));
+    item.center = center;
+    item.depth = center.z;
+    item.axisX = viewRotation * glm::vec3(2.0f * radius, 0.0f, 0.0f);
+    item.axisY = viewRotation * glm::vec3(0.0f, 0.0f, 2.0f * radius);
+    blended_.push_back(item);
+}
+
+void SceneRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    // A mirrored model turns its triangles over.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+    if (mesh.closed)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    glUniformMatrix4fv(meshModel_, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(meshNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(meshColor_, 1, glm::value_ptr(color));
+    glBindVertexArray(mesh.vertexArray);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCount_;
+}
+
+void SceneRenderer::DrawSprite(const Blended& sprite) {
+    glUniform3fv(spriteCenter_, 1, glm::value_ptr(sprite.center));
+    glUniform3fv(spriteAxisX_, 1, glm::value_ptr(sprite.axisX));
+    glUniform3fv(spriteAxisY_, 1, glm::value_ptr(sprite.axisY));
+    glUniform4fv(spriteColor_, 1, glm::value_ptr(sprite.color));
+    glBindTexture(GL_TEXTURE_2D, sprite.texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++drawCount_;
+}
+
+void SceneRenderer::CollectSprites(const glm::mat4& view) {
+    const glm::mat3 viewRotation(view);
+    // A picture `height` tall at `world`, as wide as its proportions make it.
+    auto add = [&](glm::vec3 world, glm::vec2 size, glm::vec4 color, unsigned texture, int order,
+                   const engine::Transform* plane) {
+        Blended sprite;
+        sprite.order = order;
+        sprite.color = color;
+        sprite.texture = texture;
+        const glm::vec3 center = glm::vec3(view * glm::vec4(world, 1.0f));
+        sprite.depth = center.z;
+        sprite.center = center - glm::vec3(0.0f, 0.0f, kSpriteDepthBias);
+        if (plane) {
+            sprite.axisX = viewRotation * (plane->right() * size.x);
+            sprite.axisY = viewRotation * (plane->up() * size.y);
+        } else {
+            sprite.axisX = {size.x, 0.0f, 0.0f};
+            sprite.axisY = {0.0f, size.y, 0.0f};
+        }
+        blended_.push_back(sprite);
+    };
+
+    engine::World::Get().VisitComponents(false, [&](engine::Component& component) {
+        if (!component.enabled()) return true;
+        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(&component)) {
+            const SpriteTexture* texture = Sprite(sprite->sprite);
+            if (!texture) return true;
+            const engine::Transform& t = sprite->transform();
+            const glm::vec3 scale = t.lossyScale();
+            const float aspect =
+                static_cast<float>(texture->width) / static_cast<float>(texture->height);
+            add(t.position(), glm::vec2(sprite->size * aspect * scale.x, sprite->size * scale.y),
+                sprite->color, texture->id, sprite->sortingOrder, sprite->billboard ? nullptr : &t);
+        } else if (auto* pop = dynamic_cast<engine::SpritePop*>(&component)) {
+            if (!pop->visible()) return true;
+            const SpriteTexture* texture = Sprite(pop->sprite);
+            if (!texture) return true;
+            const engine::Transform& t = pop->transform();
+            const float size = pop->scale() * t.lossyScale().x;
+            const float aspect =
+                static_cast<float>(texture->width) / static_cast<float>(texture->height);
+            add(t.position(), glm::vec2(size * aspect, size),
+                glm::vec4(glm::vec3(pop->color), pop->alpha()), texture->id, 10, nullptr);
+        } else if (auto* burst = dynamic_cast<engine::ParticleBurst*>(&component)) {
+            const SpriteTexture* texture = burst->sprite.empty() ? nullptr : Sprite(burst->sprite);
+            if (!burst->sprite.empty() && !texture) return true;
+            const unsigned id = texture ? texture->id : white_;
+            for (const engine::ParticleBurst::Particle& particle : burst->particles()) {
+                // Fades out over the last fifth of its life.
+                const float left = burst->lifetime > 0 ? 1.0f - particle.age / burst->lifetime : 0;
+                glm::vec4 color = particle.color;
+                color.w *= std::clamp(left * 5.0f, 0.0f, 1.0f);
+                add(particle.position, glm::vec2(particle.size), color, id, 5, nullptr);
+            }
+        }
+        return true;
+    });
+}
+
+void SceneRenderer::Draw(glm::ivec2 drawableSize) {
+    drawCount_ = 0;
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+
+    engine::Camera* camera = engine::Camera::main();
+    // No camera: a warm paper colour rather than black.
+    const glm::vec4 background =
+        camera ? camera->backgroundColor : glm::vec4(0.96f, 0.94f, 0.9f, 1);
+    glClearColor(background.x, background.y, background.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) return;
+
+    const glm::mat4 view = camera->ViewMatrix();
+    projection_ = camera->ProjectionMatrix();
+    viewProjection_ = projection_ * view;
+    blended_.clear();
+    solids_.clear();
+
+    const Lighting lighting = ReadLighting();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glUseProgram(meshProgram_);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    glUniform3fv(meshLight_, 1, glm::value_ptr(lighting.towardsLight));
+    glUniform3fv(meshLightColor_, 1, glm::value_ptr(lighting.lightColor));
+    glUniform3fv(meshSky_, 1, glm::value_ptr(lighting.sky));
+    glUniform3fv(meshGround_, 1, glm::value_ptr(lighting.ground));
+
+    // Solid meshes now; see-through ones and shadows wait to be sorted with the sprites.
+    engine::World::Get().VisitComponents(false, [&](engine::Component& component) {
+        if (!component.enabled()) return true;
+        if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(&component))
+            DrawRenderer(*renderer, view);
+        else if (auto* shadow = dynamic_cast<engine::BlobShadow*>(&component))
+            AddShadow(*shadow, view, lighting.shadow);
+        return true;
+    });
+    // Small things first: what they cover of the large ones (floors, walls) then fails the
+    // depth test before it is shaded, which is most of the cost on a software renderer.
+    std::stable_sort(solids_.begin(), solids_.end(),
+                     [](const Solid& a, const Solid& b) { return a.size < b.size; });
+    for (const Solid& solid : solids_)
+        DrawMesh(*solid.mesh, solid.model, solid.color);
+
+    CollectSprites(view);
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;
+    });
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    unsigned program = 0;
+    for (const Blended& item : blended_) {
+        const unsigned wanted = item.mesh ? meshProgram_ : spriteProgram_;
+        if (wanted != program) {
+            program = wanted;
+            glUseProgram(program);
+            if (program == spriteProgram_) {
+                glDisable(GL_CULL_FACE);
+                glActiveTexture(GL_TEXTURE0);
+                glUniform1i(spriteTexture_, 0);
+                glUniformMatrix4fv(spriteProjection_, 1, GL_FALSE, glm::value_ptr(projection_));
+                glBindVertexArray(spriteArray_);
+            }
+        }
+        if (item.mesh)
+            DrawMesh(*item.mesh, item.model, item.color);
+        else
+            DrawSprite(item);
+    }
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+const SceneRenderer::SpriteTexture* SceneRenderer::Sprite(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto found = sprites_.find(path);
+    if (found == sprites_.end()) found = sprites_.emplace(path, LoadSprite(path)).first;
+    return found->second.id ? &found->second : nullptr;
+}
+
+SceneRenderer::SpriteTexture SceneRenderer::LoadSprite(const std::string& path) {
+    const std::filesystem::path sprites = engine::Resources::AssetsRoot() / "Sprites";
+    const std::filesystem::path file = engine::Resources::Inside(sprites, path + ".png");
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels =
+        file.empty() ? nullptr : stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        engine::Log::Warning("sprite '{}': no picture at {}; it is not drawn", path,
+                             (sprites / (path + ".png")).string());
+        return {};
+    }
+    BleedIntoClear(pixels, width, height);
+    SpriteTexture texture{Upload(pixels, width, height, true), width, height};
+    stbi_image_free(pixels);
+    return texture;
+}
