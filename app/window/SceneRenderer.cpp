@@ -646,6 +646,8 @@ void SceneRenderer::DrawRenderer(const engine::MeshRenderer& renderer, const glm
     }
     if (!mesh || mesh->indexCount == 0) return;
     const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    // Shrunk to nothing (a clip hides a part so): nothing to draw.
+    if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f) return;
     if (material && material->transparent) {
         Blended item;
         item.mesh = mesh;
