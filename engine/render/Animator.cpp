@@ -1,6 +1,7 @@
 #include "engine/render/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -51,7 +52,7 @@ void Animator::Play(const std::string& stateName) {
     stateTime_ = 0;
     playCount_++;
     FindTargets();
-    Apply();
+    Apply(true);
 }
 
 void Animator::FindTargets() {
@@ -73,23 +74,32 @@ void Animator::FindTargets() {
     }
 }
 
-void Animator::Apply() {
+void Animator::Apply(bool fromStart) {
     if (!clip_) return;
     const float time = clip_->ClipTime(stateTime_);
     for (std::size_t i = 0; i < targets_.size() && i < clip_->tracks.size(); ++i) {
         const AnimationClip::Track& track = clip_->tracks[i];
+        // A track of one key holds its value: set once, when the state starts.
+        if (track.keys.empty() || (track.keys.size() == 1 && !fromStart)) continue;
         Transform* target = targets_[i].transform.get();
-        if (!target || track.keys.empty()) continue;
+        if (!target) continue;
+        // Only what changes is written: a transform that is set is one the physics and the
+        // renderer's caches look at again.
         const glm::vec4 value = AnimationClip::Sample(track, time);
         switch (track.property) {
             case AnimationClip::Property::Position:
-                target->SetLocalPosition(glm::vec3(value));
+                if (target->localPosition() != glm::vec3(value))
+                    target->SetLocalPosition(glm::vec3(value));
                 break;
-            case AnimationClip::Property::Rotation:
-                target->SetLocalRotation(Transform::FromEulerDegrees(glm::vec3(value)));
+            case AnimationClip::Property::Rotation: {
+                const glm::quat rotation = Transform::FromEulerDegrees(glm::vec3(value));
+                if (std::abs(glm::dot(target->localRotation(), rotation)) < 1.0f - 1e-7f)
+                    target->SetLocalRotation(rotation);
                 break;
+            }
             case AnimationClip::Property::Scale:
-                target->SetLocalScale(glm::vec3(value));
+                if (target->localScale() != glm::vec3(value))
+                    target->SetLocalScale(glm::vec3(value));
                 break;
             case AnimationClip::Property::Color:
                 if (MeshRenderer* mesh = targets_[i].mesh.get())
@@ -112,7 +122,7 @@ void Animator::Start() {
 void Animator::Update() {
     if (currentState_.empty()) return;
     stateTime_ += Time::deltaTime();
-    Apply();
+    Apply(false);
 }
 
 }  // namespace engine

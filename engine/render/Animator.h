@@ -50,8 +50,9 @@ class Animator : public Component {
 
     const State* FindState(const std::string& stateName) const;
     void FindTargets();
-    // Poses the targets as the playing clip has them at the current state time.
-    void Apply();
+    // Poses the targets as the playing clip has them at the current state time; tracks of
+    // one key only when the state starts.
+    void Apply(bool fromStart);
 
     std::string currentState_;
     const AnimationClip* clip_ = nullptr;
