@@ -504,7 +504,7 @@ SceneRenderer::~SceneRenderer() {
 // Every primitive is one unit across, as engine::PrimitiveMesh describes them.
 void SceneRenderer::BuildMeshes() {
     // Fine shapes for what is large on screen; coarse ones for eyes, buttons and the like.
-    const Detail details[kDetails] = {{24, 6, 8, 2}, {10, 3, 5, 1}};
+    const Detail details[kDetails] = {{16, 4, 6, 2}, {8, 2, 4, 1}};
     for (int level = 0; level < kDetails; ++level) {
         for (BuiltShape& built : BuildShapes(details[level])) {
             meshes_[level].push_back(

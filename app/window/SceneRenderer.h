@@ -111,7 +111,7 @@ class SceneRenderer {
     // Primitives at two levels of detail (fine, coarse), by PrimitiveMesh.
     static constexpr int kDetails = 2;
     // Shapes whose largest side is under this many world units are drawn coarse.
-    static constexpr float kCoarseBelow = 0.25f;
+    static constexpr float kCoarseBelow = 0.3f;
     static int DetailFor(glm::vec3 size);
     std::vector<Mesh> meshes_[kDetails];
     std::vector<Shape> shapes_[kDetails];
