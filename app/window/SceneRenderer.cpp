@@ -13,13 +13,13 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "app/window/SceneLighting.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -59,13 +59,13 @@ in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
+uniform vec3 uSkyAmbient;
+uniform vec3 uFloorAmbient;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float wrap = dot(n, uLight) * 0.5 + 0.5;
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 ambient = mix(uFloorAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec4 color = uColor * vColor;
     vec3 lit = color.rgb * (ambient + uLightColor * wrap * wrap);
     fragColor = vec4(min(lit, vec3(1.0)), color.a);
@@ -99,10 +99,8 @@ void main() {
 }
 )";
 
-// Without a light in the scene: from above, a little to the left and from the camera's side.
-const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));
-// The direct light's share of a fully lit surface at intensity 1; the ambient gives the rest.
-constexpr float kDirectShare = 0.42f;
+// Blob shadows: a cool dark, so that they read as shade on any floor colour.
+const glm::vec4 kShadowColor{0.12f, 0.1f, 0.16f, 1.0f};
 // Shadows lie this far over the floor, so that the floor does not hide them.
 constexpr float kShadowLift = 0.01f;
 // Sprites are drawn this much nearer the camera than where they stand, so that a label
@@ -444,8 +442,8 @@ SceneRenderer::SceneRenderer() {
     meshColor_ = glGetUniformLocation(meshProgram_, "uColor");
     meshLight_ = glGetUniformLocation(meshProgram_, "uLight");
     meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-    meshSky_ = glGetUniformLocation(meshProgram_, "uSky");
-    meshGround_ = glGetUniformLocation(meshProgram_, "uGround");
+    meshSkyAmbient_ = glGetUniformLocation(meshProgram_, "uSkyAmbient");
+    meshFloorAmbient_ = glGetUniformLocation(meshProgram_, "uFloorAmbient");
 
     spriteProgram_ = Link(kSpriteVertex, kSpriteFragment);
     spriteProjection_ = glGetUniformLocation(spriteProgram_, "uProjection");
@@ -547,20 +545,6 @@ SceneRenderer::Mesh SceneRenderer::MakeMesh(const std::vector<float>& vertices,
     }
     glBindVertexArray(0);
     return mesh;
-}
-
-SceneRenderer::Lighting SceneRenderer::ReadLighting() {
-    Lighting lighting;
-    const auto* light = engine::Component::FindObjectOfType<engine::Light>();
-    if (light && !light->isActiveAndEnabled()) light = nullptr;
-    const engine::Light defaults;
-    const engine::Light& used = light ? *light : defaults;
-    lighting.towardsLight = light ? -glm::normalize(light->transform().forward()) : kLightDirection;
-    lighting.lightColor = glm::vec3(used.color) * used.intensity * kDirectShare;
-    lighting.sky = glm::vec3(used.skyColor);
-    lighting.ground = glm::vec3(used.groundColor);
-    lighting.shadow = used.shadowColor;
-    return lighting;
 }
 
 int SceneRenderer::DetailFor(glm::vec3 size) {
@@ -722,7 +706,9 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
         sprite.depth = center.z;
         sprite.center = center - glm::vec3(0.0f, 0.0f, kSpriteDepthBias);
         if (plane) {
-            sprite.axisX = viewRotation * (plane->right() * size.x);
+            // The picture's face looks out along the object's forward axis, as a sign's does:
+            // seen from in front, its right runs along the object's left.
+            sprite.axisX = viewRotation * (-plane->right() * size.x);
             sprite.axisY = viewRotation * (plane->up() * size.y);
         } else {
             sprite.axisX = {size.x, 0.0f, 0.0f};
@@ -741,7 +727,7 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
             const float aspect =
                 static_cast<float>(texture->width) / static_cast<float>(texture->height);
             add(t.position(), glm::vec2(sprite->size * aspect * scale.x, sprite->size * scale.y),
-                sprite->color, texture->id, sprite->sortingOrder, sprite->billboard ? nullptr : &t);
+                sprite->color, texture->id, sprite->sortingOrder, &t);
         } else if (auto* pop = dynamic_cast<engine::SpritePop*>(&component)) {
             // A pop on a canvas belongs to the user interface, which draws it.
             if (!pop->visible() || pop->GetComponent<engine::RectTransform>()) return true;
@@ -796,17 +782,17 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     blended_.clear();
     solids_.clear();
 
-    const Lighting lighting = ReadLighting();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    const SceneLighting lighting = SceneLighting::Current();
     glUniform3fv(meshLight_, 1, glm::value_ptr(lighting.towardsLight));
     glUniform3fv(meshLightColor_, 1, glm::value_ptr(lighting.lightColor));
-    glUniform3fv(meshSky_, 1, glm::value_ptr(lighting.sky));
-    glUniform3fv(meshGround_, 1, glm::value_ptr(lighting.ground));
+    glUniform3fv(meshSkyAmbient_, 1, glm::value_ptr(lighting.skyAmbient));
+    glUniform3fv(meshFloorAmbient_, 1, glm::value_ptr(lighting.floorAmbient));
 
     // Solid meshes now; see-through ones and shadows wait to be sorted with the sprites.
     engine::World::Get().VisitComponents(false, [&](engine::Component& component) {
@@ -814,7 +800,7 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
         if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(&component))
             DrawRenderer(*renderer, view);
         else if (auto* shadow = dynamic_cast<engine::BlobShadow*>(&component))
-            AddShadow(*shadow, view, lighting.shadow);
+            AddShadow(*shadow, view, kShadowColor);
         return true;
     });
     // Small things first: what they cover of the large ones (floors, walls) then fails the

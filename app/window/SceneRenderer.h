@@ -1,8 +1,8 @@
 #pragma once
 // Draws the world as the main camera sees it, with OpenGL 3.3: the primitive meshes and the
-// parts of models lit by the scene's light, soft shadows on the floor, see-through materials
-// after the solid ones (back to front), sprites, particles and pops as pictures facing the
-// camera. It draws the transforms as they are: whatever moves them (animations, tweens) has
+// parts of models lit by the scene's light (SceneLighting), soft shadows on the floor,
+// see-through materials after the solid ones (back to front), sprites, particles and pops
+// as pictures. It draws the transforms as they are: whatever moves them (animations, tweens) has
 // done so before. Needs a current GL context for its whole life.
 #include <glm/glm.hpp>
 
@@ -75,18 +75,8 @@ class SceneRenderer {
         glm::vec3 axisY{0, 1, 0};
     };
 
-    // The scene's light, read once a frame.
-    struct Lighting {
-        glm::vec3 towardsLight{0.0f};
-        glm::vec3 lightColor{0.0f};
-        glm::vec3 sky{0.0f};
-        glm::vec3 ground{0.0f};
-        glm::vec4 shadow{0.0f};
-    };
-
     void BuildMeshes();
     void BuildShadowTexture();
-    static Lighting ReadLighting();
     // Draws a renderer's mesh or its model's parts; see-through ones wait in blended_.
     void DrawRenderer(const engine::MeshRenderer& renderer, const glm::mat4& view);
     void AddShadow(const engine::BlobShadow& shadow, const glm::mat4& view, const glm::vec4& color);
@@ -137,8 +127,8 @@ class SceneRenderer {
     int meshColor_ = -1;
     int meshLight_ = -1;
     int meshLightColor_ = -1;
-    int meshSky_ = -1;
-    int meshGround_ = -1;
+    int meshSkyAmbient_ = -1;
+    int meshFloorAmbient_ = -1;
     int spriteProjection_ = -1;
     int spriteCenter_ = -1;
     int spriteAxisX_ = -1;

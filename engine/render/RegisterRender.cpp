@@ -6,7 +6,6 @@
 #include "engine/render/Animator.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -85,7 +84,6 @@ void RegisterRender() {
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size)
-        .Field("billboard", &SpriteRenderer::billboard)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder);
 
     TypeRegistry::RegisterComponent<BlobShadow>("BlobShadow")
@@ -93,13 +91,6 @@ void RegisterRender() {
         .Field("opacity", &BlobShadow::opacity)
         .Field("floorHeight", &BlobShadow::floorHeight)
         .Field("fadeHeight", &BlobShadow::fadeHeight);
-
-    TypeRegistry::RegisterComponent<Light>("Light")
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("skyColor", &Light::skyColor)
-        .Field("groundColor", &Light::groundColor)
-        .Field("shadowColor", &Light::shadowColor);
 
     TypeRegistry::RegisterRecord<Animator::State>("Animator.State")
         .Field("name", &Animator::State::name)

@@ -2,8 +2,7 @@
 // virtual display: every level at its start and its end (kept under build/screens/ for a
 // person to judge), every object kind's own silhouette, a face that shows the mood, and a
 // character's pose read from its clip file. A test run without a display runs itself again
-// under xvfb-run; the scene's light shading what is drawn. And the front ends' sources name
-// no animation state: the poses are data.
+// under xvfb-run. And the front ends' sources name no animation state: the poses are data.
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -34,8 +33,6 @@
 #include "engine/render/Animator.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -330,43 +327,6 @@ TEST_F(LookTest, ASatisfiedAndAnUnsatisfiedFaceDifferInTheirPixels) {
         << "a smile and raised brows against a frown and half-closed eyes";
     sad.Save(fs::path(MOODGRID_SCREENS_DIR) / "face_unsatisfied.png");
     happy.Save(fs::path(MOODGRID_SCREENS_DIR) / "face_satisfied.png");
-}
-
-TEST_F(LookTest, TheScenesLightColoursAndShadesWhatIsDrawn) {
-    if (!DrawHereOrRerun()) return;
-    Offscreen screen(96, 96);
-    ASSERT_TRUE(screen.ok()) << screen.error();
-    engine::SceneObject& ball = Create("Ball");
-    ball.AddComponent<engine::MeshRenderer>().mesh = engine::PrimitiveMesh::Sphere;
-    ball.GetComponent<engine::MeshRenderer>()->sharedMaterials = {
-        engine::Resources::Load<engine::Material>("Materials/White")};
-    AimCamera({0, 0, 0}, 0.6f);
-    engine::SceneObject& sun = Create("Sun");
-    auto& light = sun.AddComponent<engine::Light>();
-    light.skyColor = light.groundColor = glm::vec4(0.2f, 0.2f, 0.2f, 1);
-
-    // Brightness of the left and right thirds of the ball, at mid height.
-    auto sides = [&](glm::vec3 eulerOfTheSun) {
-        sun.transform().SetEulerAngles(eulerOfTheSun);
-        const Picture picture = screen.Draw();
-        const unsigned char* left = picture.At(picture.width / 3, picture.height / 2);
-        const unsigned char* right = picture.At(picture.width * 2 / 3, picture.height / 2);
-        return glm::ivec2(left[0] + left[1] + left[2], right[0] + right[1] + right[2]);
-    };
-    // Light falling from the left (towards +x) lights the left side; from the right, the
-    // right side.
-    const glm::ivec2 fromLeft = sides({0, 90, 0});
-    const glm::ivec2 fromRight = sides({0, -90, 0});
-    EXPECT_GT(fromLeft.x, fromLeft.y + 60);
-    EXPECT_GT(fromRight.y, fromRight.x + 60);
-
-    // A red light makes a white ball red.
-    light.color = glm::vec4(1, 0, 0, 1);
-    sun.transform().SetEulerAngles({90, 0, 0});  // straight down
-    const Picture red = screen.Draw();
-    const unsigned char* middle = red.At(red.width / 2, red.height / 2);
-    EXPECT_GT(middle[0], middle[1] + 40);
-    EXPECT_NEAR(middle[1], middle[2], 4);
 }
 
 // The centre of what is drawn, in pixels.
