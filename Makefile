@@ -3,7 +3,7 @@ PRESET ?= release
 BIN := build/$(PRESET)/bin
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test play bench profile format clean
+.PHONY: deps configure build test play bench seedpass profile format clean
 
 # Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
 # prints the command to run and stops).
@@ -36,6 +36,10 @@ play: build
 
 bench: build
 	$(BIN)/moodgrid_bench
+
+# The content check with the random level set up under 10,000 seeds, over JOBS processes.
+seedpass: build
+	$(BIN)/moodgrid_contentcheck --seeds 10000 --jobs $(JOBS)
 
 # The drawing budget: the window, under a virtual display at 540x960, plays the tenth level
 # (from the home screen to its win screen) and prints its summary with the frame times.

@@ -1,5 +1,6 @@
 #include "app/runner/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -7,6 +8,7 @@
 
 #include "app/replay/FrameInputSource.h"
 #include "app/runner/FrameProfile.h"
+#include "app/runner/GenerationExport.h"
 #include "app/runner/RunSession.h"
 #include "autoplay/Autoplayer.h"
 #include "engine/core/Time.h"
@@ -16,7 +18,6 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/scenes/EditMode.h"
-#include "engine/scenes/SceneManager.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     }
     RunSession session;
     session.StartEngine();
+    if (!session.UseAssets(options, err)) return 2;
     if (options.action == RunnerOptions::Action::ListScenes) {
         for (const std::string& name : engine::BuildList::Names())
             out << name << '\n';
@@ -67,13 +69,20 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     if (options.autoplay && !session.replay() && !input)
         input = &autoplayer.emplace(options.levels);
 
-    engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
+    RunSession::LoadFirstScene(scene);
     const FrameProfile profile = PlayFrames(options, session, input, screen);
+    bool generated = true;
+    if (options.generate) {
+        std::string why;
+        generated = GenerationExport::GenerateAndSave(*options.generate, scene, why);
+        if (!generated) err << "moodgrid: --generate: " << why << '\n';
+    }
     if (beforeQuit_) beforeQuit_();
 
     // The end-of-run report.
     session.End();
-    const int code = session.SaveRecording(options, err) ? 0 : 1;
+    const bool dumped = session.SaveDump(err);
+    const int code = session.SaveRecording(options, err) && dumped && generated ? 0 : 1;
     if (options.profile) {
         session.summary().Set("frameMicros", RunSession::StatsJson(profile));
         session.summary().Set("peakRssKb", FrameProfile::PeakRssKb());
@@ -85,8 +94,11 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
 FrameProfile HeadlessRunner::PlayFrames(const RunnerOptions& options, RunSession& session,
                                         FrameInputSource* input, glm::ivec2& screen) {
     engine::World& world = engine::World::Get();
-    const int frames =
-        session.replay() ? static_cast<int>(session.replay()->frames.size()) : options.frames;
+    // --frames cuts a replay short; it never makes one longer than its recording.
+    const int recorded = session.replay() ? static_cast<int>(session.replay()->frames.size()) : 0;
+    const int frames = !session.replay()     ? options.frames
+                       : options.framesGiven ? std::min(options.frames, recorded)
+                                             : recorded;
     FrameProfile profile;
     for (int frame = 0; frame < frames; ++frame) {
         float delta = engine::Time::headlessStep;

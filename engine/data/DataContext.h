@@ -26,6 +26,9 @@ class DataContext {
     int errors() const { return errors_; }
     const std::string& fileName() const { return document_.name(); }
     std::string DisplayPath() const;
+    // The line (from 1) of the value at the JSON pointer segment `segment` below the current
+    // scope, or 0 when unknown.
+    int LineBelow(const std::string& segment) const;
 
     // Field paths: a display segment ("Chef", "GridObject") and the JSON pointer
     // segment of the same value ("0", "components").
@@ -41,6 +44,9 @@ class DataContext {
     };
     // Ids name objects and components within the file.
     void AddId(const std::string& id, Object& object);
+    // A path below an id ("chef/Label"). Two children of one name make their path
+    // ambiguous: that is an error only where a reference uses it.
+    void AddPath(const std::string& path, Object& object);
     // A reference to "#id", assigned once every object exists. `assign` returns false
     // when the object is of the wrong kind.
     void DeferReference(std::string id, std::string expected, std::function<bool(Object&)> assign);

@@ -267,10 +267,10 @@ TEST_F(LookTest, AnyTwoObjectKindsDrawnAloneOverlapByLessThanFourFifthsOfTheirUn
     AimCamera({0, 0.6f, 0}, 1.1f);
 
     std::map<std::string, std::vector<bool>> silhouettes;
-    const fs::path kinds = engine::Resources::AssetsRoot() / "Templates" / "Objects";
+    // The kinds are the objects' negating statuses; each has its template of that name.
+    const fs::path kinds = engine::Resources::AssetsRoot() / "Resources" / "Objects";
     for (const auto& entry : fs::directory_iterator(kinds)) {
         const std::string kind = entry.path().stem().string();
-        if (kind == "Object") continue;  // what the kinds are made from
         engine::SceneObject* object = engine::Instantiate("Objects/" + kind);
         ASSERT_NE(object, nullptr) << kind;
         MeshesOnly(*object);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +13,7 @@
 #include <typeinfo>
 
 #include "app/runner/HeadlessRunner.h"
+#include "app/runner/LevelList.h"
 #include "app/runner/RunnerOptions.h"
 #include "autoplay/LevelPuzzle.h"
 #include "autoplay/PuzzleSolver.h"
@@ -31,7 +33,10 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/CharacterStatus.h"
+#include "game/GameLogic/LevelXRandomizer.h"
+#include "game/GameLogic/ObjectBehaviour.h"
 #include "game/GameLogic/RoomsInfo.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/DragAndDrop/Grid.h"
@@ -40,6 +45,8 @@
 #include "game/Utils/GameConst.h"
 #include "game/Utils/Loader.h"
 #include "game/Utils/SimpleSceneObjectGrid.h"
+#include "tools/contentcheck/SeedPass.h"
+#include "tools/gridpoints/GridPointsWriter.h"
 
 namespace {
 
@@ -51,15 +58,6 @@ constexpr const char* kBootScene = RunnerOptions::bootScene;
 constexpr const char* kRandomLevelScene = "Level_X";
 // Enough for the boot's cover and splash to go and the level to settle under the home screen.
 constexpr int kFramesToHomeScreen = 300;
-
-// The game scene holds one of each of these for every level; a level scene with its own
-// would run them twice (a second level manager advances the level twice).
-const std::set<std::string> kGameSceneSingles = {
-    "GameStatesManager", "LevelManager", "UImanager",  "LevelStarter",
-    "LevelWinHandler",   "CoinCounter",  "UIFXCaller", "RoomsHandler",
-    "CameraBrain",       "Camera",       "Loader",     "AdController",
-    "SoundManager",      "EventSystem",
-};
 
 template <typename T>
 std::vector<T*> ComponentsIn(const engine::Scene& scene) {
@@ -89,7 +87,84 @@ std::string PathInFolder(const std::filesystem::path& relative) {
     return inside.replace_extension().generic_string();
 }
 
+// Why a character's or an object's behaviour does not sit as the random level's randomizer
+// expects (on a child of the root that holds the grid object), or empty when it does.
+std::string StructureFault(const engine::Component& behaviour) {
+    const engine::Transform* parent = behaviour.transform().parent();
+    if (!parent || !parent->gameObject().GetComponent<GridObject>())
+        return "its " + TypeName(behaviour) +
+               " is not on a child of the object that holds its grid object, so the "
+               "randomizer would switch off the wrong object";
+    return "";
+}
+
+constexpr double kMostWonAtStart = 0.02;
+constexpr int kSetUpsToJudgeTheShare = 2000;
+
+// The placement that built the grid object `who` in a level's file: the first entry not yet
+// taken that is named so, or that is nameless and places a template whose last part is so
+// named. Objects are built in the file's order, so asking in that order tells apart the
+// placements of one template.
+class Placements {
+  public:
+    explicit Placements(const engine::JsonDocument& document) : document_(document) {}
+
+    struct Placement {
+        int line = 0;
+        std::string label;  // "'Chef'", or "(Objects/Pizza at line 23)" for a nameless one
+    };
+
+    Placement Of(const std::string& who) {
+        std::string found;
+        const nlohmann::json& root = document_.root();
+        Find(root.is_object() ? root.value("objects", nlohmann::json()) : nlohmann::json(),
+             "/objects", who, found);
+        if (found.empty()) return {0, "'" + who + "'"};
+        taken_.insert(found);
+        const int line = document_.LineOf(found);
+        const nlohmann::json& entry = root.at(nlohmann::json::json_pointer(found));
+        if (entry.contains("name")) return {line, "'" + who + "'"};
+        return {line, "(" + entry.value("template", std::string()) + " at line " +
+                          std::to_string(line) + ")"};
+    }
+
+  private:
+    bool Find(const nlohmann::json& objects, const std::string& pointer, const std::string& who,
+              std::string& found) const {
+        if (!objects.is_array()) return false;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const nlohmann::json& entry = objects[i];
+            const std::string here = pointer + "/" + std::to_string(i);
+            if (!entry.is_object()) continue;
+            const std::string name = entry.value("name", std::string());
+            const std::string placed = entry.value("template", std::string());
+            const std::string last = placed.substr(placed.rfind('/') + 1);
+            if ((name == who || (name.empty() && !placed.empty() && last == who)) &&
+                !taken_.contains(here)) {
+                found = here;
+                return true;
+            }
+            if (Find(entry.value("children", nlohmann::json()), here + "/children", who, found))
+                return true;
+        }
+        return false;
+    }
+
+    const engine::JsonDocument& document_;
+    std::set<std::string> taken_;
+};
+
+std::string Position(glm::vec3 at) {
+    std::ostringstream text;
+    text << "(" << at.x << ", " << at.y << ", " << at.z << ")";
+    return text.str();
+}
+
 }  // namespace
+
+std::string ContentCheck::Count(std::size_t n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
 
 ContentCheck::ContentCheck(std::filesystem::path assets) : assets_(std::move(assets)) {}
 
@@ -115,8 +190,8 @@ std::vector<ContentCheck::Finding> ContentCheck::Run() {
     return findings_;
 }
 
-void ContentCheck::Fault(const std::string& file, std::string text) {
-    findings_.push_back({true, file, std::move(text)});
+void ContentCheck::Fault(const std::string& file, std::string text, int line) {
+    findings_.push_back({true, file, std::move(text), line});
 }
 
 void ContentCheck::Warn(const std::string& file, std::string text) {
@@ -127,7 +202,23 @@ bool ContentCheck::TakeLoggedErrors(const std::string& file) {
     bool any = false;
     for (const engine::LogLine& line : engine::Log::Captured())
         if (line.level == engine::LogLevel::Error) {
-            Fault(file, line.text);
+            // "Scenes/Level_1.json:11: objects/..." names the file the finding names already:
+            // the line is kept apart, the file said once.
+            std::string text = line.text;
+            int at = 0;
+            if (text.starts_with(file + ":")) {
+                text.erase(0, file.size() + 1);
+                std::size_t digits = 0;
+                while (digits < text.size() &&
+                       std::isdigit(static_cast<unsigned char>(text[digits])))
+                    ++digits;
+                if (digits > 0 && digits < text.size() && text[digits] == ':') {
+                    at = std::stoi(text.substr(0, digits));
+                    text.erase(0, digits + 1);
+                }
+                if (text.starts_with(" ")) text.erase(0, 1);
+            }
+            Fault(file, text, at);
             any = true;
         }
     engine::Log::StartCapture();  // starts over with an empty list
@@ -291,19 +382,158 @@ void ContentCheck::CheckLevels() {
     }
     engine::World::Get().Reset();
     if (levels_.empty()) Warn(bootFile, "the loader's level list is empty");
-    for (std::size_t index = 0; index < levels_.size(); ++index)
+    // A level scene the build can load but no loader lists is never played.
+    for (const std::string& name : engine::BuildList::Names())
+        if (name != kRandomLevelScene &&
+            std::find(levels_.begin(), levels_.end(), name) == levels_.end() &&
+            LevelList::IsLevelScene(name))
+            Warn("Scenes/" + name + ".json",
+                 "a level in Scenes/BuildList.json but in no loader's list (" + bootFile +
+                     "), so the game never plays it; add it to the loader's sceneNames");
+    for (std::size_t index = 0; index < levels_.size(); ++index) {
         if (CheckLevel(levels_[index])) CheckPlay(static_cast<int>(index), levels_[index]);
+        CheckSavedPoints(levels_[index]);
+    }
     if (!engine::BuildList::Contains(kRandomLevelScene))
         Warn(std::string("Scenes/") + kRandomLevelScene + ".json",
              "no random level yet: past the last authored level the loader's load of "
              "'Level_X' fails and the game scene shows with no level");
+    else
+        CheckRandomLevel();
+}
+
+void ContentCheck::CheckSavedPoints(const std::string& name) {
+    const std::string file = "Scenes/" + name + ".json";
+    const engine::JsonDocument document = engine::JsonDocument::Load(assets_ / file, file);
+    if (!document.ok()) return;  // said already
+    for (const std::string& grid : GridPointsWriter::Write(document).differing)
+        Fault(file, grid +
+                        ": the saved point list differs from the points the grid gathers; "
+                        "moodgrid_gridpoints " +
+                        name + " writes it");
+    engine::Log::StartCapture();  // its load errors were said already
+}
+
+void ContentCheck::CheckRandomLevel() {
+    const std::string file = std::string("Scenes/") + kRandomLevelScene + ".json";
+    const std::size_t faultsBefore = FaultCount();
+    CheckRandomLevelData(file);
+    CheckSavedPoints(kRandomLevelScene);
+    if (FaultCount() != faultsBefore) return;
+
+    // Past the authored levels the loader loads it: the autoplayer must win it.
+    const nlohmann::json played = Boot(static_cast<int>(levels_.size()), true, {});
+    if (played.contains("failed"))
+        Fault(file, played["failed"].get<std::string>());
+    else if (played["levelsWon"] != 1)
+        Fault(file, "the autoplayer does not win it (state " + played["state"].dump() + " after " +
+                        played["frames"].dump() + " frames)");
+    else if (played["errors"] != 0)
+        Fault(file, "playing it to the win logs " + played["errors"].dump() + " errors");
+    if (seeds_ > 0) CheckSeedPass(file);
+}
+
+void ContentCheck::CheckRandomLevelData(const std::string& file) {
+    const engine::Scene* scene = BuildQuietly(kRandomLevelScene, file, false);
+    if (!scene) return;
+    const std::vector<LevelXRandomizer*> randomizers = ComponentsIn<LevelXRandomizer>(*scene);
+    if (randomizers.size() != 1) {
+        Fault(file, "holds " + std::to_string(randomizers.size()) + " level randomizers, not one");
+        engine::World::Get().Reset();
+        return;
+    }
+    const LevelXRandomizer& randomizer = *randomizers.front();
+    if (randomizer.levelParents.empty()) Fault(file, "the randomizer has no layouts");
+    if (randomizer.statuses.empty()) Fault(file, "the randomizer's pool of needs is empty");
+    for (const std::string& path : randomizer.moveableObjectTemplates) {
+        const engine::SceneObject* copy = engine::Templates::Get(path);
+        const ObjectBehaviour* object =
+            copy ? copy->GetComponentInChildren<ObjectBehaviour>(true) : nullptr;
+        if (!object)
+            Fault(file, "movable object template '" + path + "' has no ObjectBehaviour");
+        else if (const std::string why = StructureFault(*object); !why.empty())
+            Fault(file, "movable object template '" + path + "': " + why);
+    }
+    for (const Level& level : randomizer.levelParents) {
+        if (!level.levelParent) {
+            Fault(file, "a layout of the randomizer names no parent object");
+            continue;
+        }
+        const engine::SceneObject& parent = *level.levelParent;
+        const std::string layout = "layout '" + parent.name + "'";
+        if (!level.levelRoomInfo || !level.levelRoomInfo->GetFirstRoom())
+            Fault(file, layout + " has no rooms asset with a room");
+        std::map<std::string, const Grid*> grids;
+        for (const Grid* grid : parent.GetComponentsInChildren<Grid>(true)) {
+            if (!grids.emplace(grid->gridId, grid).second)
+                Fault(file, layout + ": two grids share the id '" + grid->gridId + "'");
+            if (grid->gridPoints.empty())
+                Fault(file, layout + ": grid '" + grid->gridId +
+                                "' has no saved point list, so the randomizer finds no points; "
+                                "moodgrid_gridpoints Level_X writes it");
+        }
+        std::set<std::string> characterGrids, objectGrids;
+        std::map<std::string, std::size_t> gridObjects;
+        auto check = [&](const engine::Component& behaviour, std::set<std::string>& ids) {
+            const std::string who = layout + ": '" + behaviour.gameObject().name + "'";
+            if (const std::string why = StructureFault(behaviour); !why.empty()) {
+                Fault(file, who + ": " + why);
+                return;
+            }
+            const GridObject& gridObject =
+                *behaviour.transform().parent()->gameObject().GetComponent<GridObject>();
+            ids.insert(gridObject.gridId);
+            gridObjects[gridObject.gridId]++;
+        };
+        const auto characters = parent.GetComponentsInChildren<CharacterBehaviour>(true);
+        if (characters.empty()) Fault(file, layout + " has no character");
+        for (const CharacterBehaviour* character : characters)
+            check(*character, characterGrids);
+        for (const ObjectBehaviour* object : parent.GetComponentsInChildren<ObjectBehaviour>(true))
+            check(*object, objectGrids);
+        for (const std::string& path : randomizer.moveableObjectTemplates)
+            if (const auto* copy = engine::Templates::Get(path))
+                if (const auto* gridObject = copy->GetComponent<GridObject>())
+                    gridObjects[gridObject->gridId]++;
+        for (const std::string& id : characterGrids)
+            if (objectGrids.contains(id))
+                Fault(file, layout + ": characters and objects share the grid '" + id +
+                                "', so the set-up could put two of them on one point");
+        for (const auto& [id, count] : gridObjects) {
+            const auto grid = grids.find(id);
+            if (grid == grids.end())
+                Fault(file, layout + ": no grid '" + id + "'");
+            else if (grid->second->gridPoints.size() < count)
+                Fault(file, layout + ": grid '" + id + "' has " +
+                                std::to_string(grid->second->gridPoints.size()) + " points for " +
+                                std::to_string(count) + " grid objects");
+        }
+    }
+    engine::World::Get().Reset();
+}
+
+void ContentCheck::CheckSeedPass(const std::string& file) {
+    const SeedPass::Report report = SeedPass::RunMany(kRandomLevelScene, 1, seeds_, jobs_);
+    seedPassReport_ = SeedPass::Describe(report);
+    const SeedPass::Tally& all = report.all;
+    for (std::uint64_t seed : all.unwinnableSeeds)
+        Fault(file, "set up under seed " + std::to_string(seed) +
+                        ", some character can never be reached by an object it needs");
+    for (std::uint64_t seed : all.unsolvedSeeds)
+        Fault(file, "set up under seed " + std::to_string(seed) +
+                        ", the solver finds no win within its budget");
+    // A share of a few in a hundred is only told apart from chance over many set-ups.
+    if (all.setUps >= kSetUpsToJudgeTheShare && all.wonAtStart > kMostWonAtStart * all.setUps)
+        Fault(file, std::to_string(all.wonAtStart) + " of " + std::to_string(all.setUps) +
+                        " set-ups are won at their start (at most 2 % may be)");
 }
 
 bool ContentCheck::CheckLevel(const std::string& name) {
     const std::size_t faultsBefore = FaultCount();
     const std::string file = "Scenes/" + name + ".json";
     if (!engine::BuildList::Contains(name)) {
-        Fault(file, "the loader lists level '" + name + "', which is not in the build list");
+        Fault(file, "the loader (Scenes/Boot.json) lists level '" + name +
+                        "', which is not in Scenes/BuildList.json");
         return false;
     }
     const std::string roomsFile = "Resources/" + name + ".json";
@@ -321,7 +551,7 @@ bool ContentCheck::CheckLevel(const std::string& name) {
     for (engine::Transform* root : scene->roots())
         for (const engine::Component* component :
              root->gameObject().GetComponentsInChildren<engine::Component>(true))
-            if (kGameSceneSingles.contains(TypeName(*component)))
+            if (LevelList::gameSceneSingles().contains(TypeName(*component)))
                 Fault(file, "object '" + component->gameObject().name + "' holds a " +
                                 TypeName(*component) +
                                 ", which the game scene already has for every level");
@@ -331,19 +561,29 @@ bool ContentCheck::CheckLevel(const std::string& name) {
         if (!grids.emplace(grid->gridId, grid).second)
             Fault(file, "two grids share the id '" + grid->gridId + "'");
 
+    const engine::JsonDocument document = engine::JsonDocument::Load(assets_ / file, file);
+    Placements placements(document);
     std::map<const GridPoint*, std::string> taken;
     for (const GridObject* object : ComponentsIn<GridObject>(*scene)) {
+        const Placements::Placement placement = placements.Of(object->gameObject().name);
+        const int line = placement.line;
         const std::string& who = object->gameObject().name;
         const auto grid = grids.find(object->gridId);
         if (grid == grids.end()) {
-            Fault(file, "grid object '" + who + "': no grid '" + object->gridId + "' in the level");
+            Fault(file,
+                  "grid object " + placement.label + ": no grid '" + object->gridId +
+                      "' in the level",
+                  line);
             continue;
         }
         const GridPoint* point = object->centerOnStart.get();
         if (!point || point->gridId != object->gridId ||
             !point->transform().IsChildOf(grid->second->transform())) {
-            Fault(file, "grid object '" + who + "' does not start on a point of its grid '" +
-                            object->gridId + "'");
+            Fault(file,
+                  "grid object " + placement.label + " at " +
+                      Position(object->transform().position()) +
+                      " does not start on a point of its grid '" + object->gridId + "'",
+                  line);
             continue;
         }
         const auto [at, added] = taken.emplace(point, who);
@@ -423,7 +663,8 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         return;
     }
     if (look["errors"] != 0)
-        Fault(file, "booting into the level logs " + look["errors"].dump() + " errors");
+        Fault(file,
+              "booting into the level logs " + Count(look["errors"].get<std::size_t>(), "error"));
     if (!read) {
         Fault(file, "booted into, the level shows no character to satisfy");
         return;
@@ -449,5 +690,6 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         Fault(file, "the autoplayer does not win it (state " + played["state"].dump() + " after " +
                         played["frames"].dump() + " frames)");
     else if (played["errors"] != 0)
-        Fault(file, "playing it to the win logs " + played["errors"].dump() + " errors");
+        Fault(file,
+              "playing it to the win logs " + Count(played["errors"].get<std::size_t>(), "error"));
 }
