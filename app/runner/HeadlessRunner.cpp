@@ -55,7 +55,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     if (!session.LoadReplay(options, err)) return 2;
     const std::string scene = session.SceneOr(options.scene);
     if (!CheckScene(scene, err)) return 2;
-    if (options.edit) return RunEditing(options, session, out);
+    if (options.edit) return RunEditing(options, session, out, err);
     session.Seed(options);
     if (!session.OpenStore(options.prefs, err)) return 1;
     session.Prepare(options, scene);
@@ -123,12 +123,14 @@ FrameProfile HeadlessRunner::PlayFrames(const RunnerOptions& options, RunSession
     return profile;
 }
 
-int HeadlessRunner::RunEditing(const RunnerOptions& options, RunSession& session,
-                               std::ostream& out) {
-    // Nothing is stored or written: the store stays an empty one in memory.
+int HeadlessRunner::RunEditing(const RunnerOptions& options, RunSession& session, std::ostream& out,
+                               std::ostream& err) {
+    // Nothing of the game is stored or written (the store stays an empty one in memory);
+    // only a scene dump, when one is asked for, shows what the edit-time steps did.
     engine::Preferences::Close();
     const glm::ivec2 screen(options.screenWidth, options.screenHeight);
     engine::Screen::SetSize(screen.x, screen.y);
+    session.DumpSceneTo(options.dumpScene);
     engine::EditMode::Open(options.scene);
     for (int frame = 0; frame < options.frames; ++frame)
         engine::EditMode::Update();
@@ -136,6 +138,7 @@ int HeadlessRunner::RunEditing(const RunnerOptions& options, RunSession& session
     session.summary().Set("mode", "edit");
     session.End();
     engine::EditMode::Close();
+    const bool dumped = session.SaveDump(err);
     session.Report(options, options.scene, options.frames, screen, out);
-    return 0;
+    return dumped ? 0 : 1;
 }

@@ -79,6 +79,9 @@ class RunSession {
     // Writes the scene dump --dump-scene asks for (read by End, before the unload); false,
     // with one line on `err`, if that failed.
     bool SaveDump(std::ostream& err) const;
+    // Where End's scene dump goes (Prepare sets it from the options; an editing run, which
+    // skips Prepare, sets it here).
+    void DumpSceneTo(std::optional<std::filesystem::path> file) { dumpTo_ = std::move(file); }
     // Saves the recording, if one was kept; false, with one line on `err`, if that failed.
     bool SaveRecording(const RunnerOptions& options, std::ostream& err) const;
     RunSummary& summary() { return summary_; }

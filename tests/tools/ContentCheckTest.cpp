@@ -102,6 +102,24 @@ TEST_F(ContentCheckTest, TheRandomLevelsFaultsAreNamed) {
         EXPECT_TRUE(!f.fault || f.file == "Scenes/Level_X.json") << f.file << ": " << f.text;
 }
 
+TEST_F(ContentCheckTest, EachLayoutOfTheRandomLevelIsFramed) {
+    CopyAssets();
+    // The two rooms' camera aimed two units nearer the front: their back row goes under
+    // the home screen's title.
+    Replace("Resources/LevelX/TwoRooms.json", "\"roomCameraPoint\": [0, 0, 0.5]",
+            "\"roomCameraPoint\": [0, 0, -1.5]");
+    ContentCheck check(copy_);
+    check.SetSeedPass(0, 1);
+    const auto findings = check.Run();
+    const std::string all = Describe(findings);
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_X.json", "layout 'Two rooms'")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_X.json", "under the home screen's TitleBand"))
+        << all;
+    for (const auto& f : findings)
+        EXPECT_TRUE(!f.fault || f.text.find("layout 'Two rooms'") != std::string::npos)
+            << f.file << ": " << f.text;
+}
+
 TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     CopyAssets();
     fs::remove(copy_ / "Resources/Level_2.json");               // rooms gone

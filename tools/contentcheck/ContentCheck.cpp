@@ -430,7 +430,40 @@ void ContentCheck::CheckRandomLevel() {
                         played["frames"].dump() + " frames)");
     else if (played["errors"] != 0)
         Fault(file, "playing it to the win logs " + played["errors"].dump() + " errors");
+    CheckRandomLayoutsFraming(file);
     if (seeds_ > 0) CheckSeedPass(file);
+}
+
+void ContentCheck::CheckRandomLayoutsFraming(const std::string& file) {
+    // The seed decides the layout; a few dozen seeds show every layout of a sound level.
+    constexpr std::uint64_t kSeedsToTry = 40;
+    std::set<std::string> layouts, framed;
+    for (std::uint64_t seed = 1; seed <= kSeedsToTry; ++seed) {
+        std::string kept;
+        std::vector<std::string> faults;
+        const nlohmann::json look = Boot(
+            static_cast<int>(levels_.size()), false,
+            [&] {
+                const auto* randomizer = engine::Component::FindObjectOfType<LevelXRandomizer>();
+                if (!randomizer) return;
+                for (const Level& level : randomizer->levelParents) {
+                    if (level.levelParent) layouts.insert(level.levelParent->name);
+                    if (level.levelParent && level.levelParent->activeSelf())
+                        kept = level.levelParent->name;
+                }
+                if (!kept.empty() && !framed.contains(kept)) faults = Framing::Check();
+            },
+            seed);
+        if (look.contains("failed") || kept.empty() || framed.contains(kept)) continue;
+        framed.insert(kept);
+        for (const std::string& fault : faults)
+            Fault(file, "layout '" + kept + "' (seed " + std::to_string(seed) + "): " + fault);
+        if (framed.size() == layouts.size()) return;
+    }
+    for (const std::string& layout : layouts)
+        if (!framed.contains(layout))
+            Warn(file, "layout '" + layout + "' did not show under the first " +
+                           std::to_string(kSeedsToTry) + " seeds, so its framing is unchecked");
 }
 
 void ContentCheck::CheckRandomLevelData(const std::string& file) {
@@ -600,8 +633,8 @@ std::size_t ContentCheck::FaultCount() const {
                                                   [](const Finding& f) { return f.fault; }));
 }
 
-nlohmann::json ContentCheck::Boot(int level, bool autoplay,
-                                  const std::function<void()>& beforeQuit) {
+nlohmann::json ContentCheck::Boot(int level, bool autoplay, const std::function<void()>& beforeQuit,
+                                  std::uint64_t seed) {
     // Each run gets a store of its own that starts at the level.
     const std::filesystem::path store =
         std::filesystem::temp_directory_path() /
@@ -617,7 +650,7 @@ nlohmann::json ContentCheck::Boot(int level, bool autoplay,
     options.headless = true;
     options.scene = kBootScene;
     options.prefs = store;
-    options.seed = 1;
+    options.seed = seed;
     options.summary = true;
     options.autoplay = autoplay;
     options.levels = autoplay ? 1 : 0;

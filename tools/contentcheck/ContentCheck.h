@@ -11,6 +11,7 @@
 // autoplayer, and set up under many seeds: none may be proven unwinnable or left unsolved,
 // and (over a pass of 2000 set-ups or more) under 2 % won at the start.
 // Each finding names the file (relative to the assets folder) and the fault.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -72,7 +73,11 @@ class ContentCheck {
     void CheckSeedPass(const std::string& file);
     // A headless run from the launch scene with the stored level index at `level`; its
     // summary, or {"failed": why}.
-    nlohmann::json Boot(int level, bool autoplay, const std::function<void()>& beforeQuit);
+    nlohmann::json Boot(int level, bool autoplay, const std::function<void()>& beforeQuit,
+                        std::uint64_t seed = 1);
+    // Boots into the random level under a few seeds until each of its layouts has shown,
+    // and checks the framing of each.
+    void CheckRandomLayoutsFraming(const std::string& file);
     std::size_t FaultCount() const;
     void CheckSceneReferences(const engine::Scene& scene, const std::string& file);
     // Builds the scene's objects without waking them, so nothing of the game runs.
