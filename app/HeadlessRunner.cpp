@@ -145,6 +145,11 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     engine::Preferences::Close();
 
     int code = 0;
+    // Values the run earned that are not on disk: the run failed, whatever else it did.
+    if (!summary.saveFault().empty()) {
+        err << "moodgrid: the values were not saved: " << summary.saveFault() << '\n';
+        code = 1;
+    }
     if (record) {
         const std::string fault = record->Save(*options.record);
         if (!fault.empty()) {

@@ -21,6 +21,7 @@
 #include "app/Autoplayer.h"
 #include "app/CommandLine.h"
 #include "app/DevOverlay.h"
+#include "app/SaveNotice.h"
 #include "app/FrameProfile.h"
 #include "app/InputMapper.h"
 #include "app/MixerBackend.h"
@@ -357,6 +358,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     SDL_ShowWindow(window.window_);
 
     // Draws everything of the current state of the world into the back buffer.
+    SaveNotice saveNotice;
     auto drawFrame = [&] {
         sceneRenderer->Draw(drawable);
         ImGui_ImplOpenGL3_NewFrame();
@@ -371,6 +373,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
             drawable.y > 0 ? static_cast<float>(screen.y) / static_cast<float>(drawable.y) : 1.0f;
         uiRenderer->Draw(screen, pixelsPerPoint * uiScale);
         overlay->Draw(sceneRenderer->drawCount());
+        saveNotice.Draw();
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     };
@@ -494,6 +497,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         const auto logicStart = Clock::now();
         world.Frame(delta);
         wins.Look();
+        saveNotice.Look(ImGui::GetTime());
         const auto drawStart = Clock::now();
         drawFrame();
         // Measured runs wait for the GPU, so that the drawing time is the drawing's.
@@ -557,5 +561,8 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
             << '\n'
             << std::flush;
     }
-    return screenshotFailed || recordFailed ? 1 : 0;
+    // Values the run earned that are not on disk: the run failed, whatever else it did.
+    if (!summary.saveFault().empty())
+        err << "moodgrid: the values were not saved: " << summary.saveFault() << '\n';
+    return screenshotFailed || recordFailed || !summary.saveFault().empty() ? 1 : 0;
 }
