@@ -3,7 +3,7 @@ PRESET ?= release
 BIN := build/$(PRESET)/bin
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test play bench format clean
+.PHONY: deps configure build test play bench format clean fuzz crash-safety
 
 # Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
 # prints the command to run and stops).
@@ -36,6 +36,30 @@ play: build
 
 bench: build
 	$(BIN)/moodgrid_bench
+
+# The libFuzzer targets (fuzz/), built with clang and the address and undefined-behaviour
+# sanitizers, each run FUZZ_SECONDS over its seed corpus and past crash inputs. New inputs
+# go to build/fuzz/corpus/NAME, crash inputs to build/fuzz/artifacts/NAME/ (keep one in
+# fuzz/crashes/NAME/ once it is fixed: the tests replay that folder).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= Scene Template Asset BuildList Store Recording
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  lower=$$(echo $$t | tr A-Z a-z); \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/artifacts/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  build/fuzz/bin/fuzz_$$lower -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/$$t/ \
+	    build/fuzz/corpus/$$t fuzz/corpus/$$t fuzz/crashes/$$t || exit 1; \
+	done
+
+# Kills the game at random moments around level ends, hundreds of times on one store, and
+# checks after every kill that nothing earned was lost (make test runs a few trials).
+CRASH_TRIALS ?= 600
+crash-safety: build
+	MOODGRID_CRASH_TRIALS=$(CRASH_TRIALS) $(BIN)/app_tests --gtest_filter='CrashSafety.*'
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
