@@ -50,13 +50,20 @@ std::string ChildKey(int node, const std::string& segment) {
 
 }  // namespace
 
-// Builds the values (through the library's own builder) and, in the same pass, the line of
-// every key and array element; stops past the depth limit and at the first error.
+// Builds the values (through the library's own builder) into `root`, and with `positions` the
+// line of every key and array element in the same pass; stops past the depth limit and at
+// the first error.
 class JsonDocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
   public:
     using Base = nlohmann::detail::json_sax_dom_parser<Json>;
-    JsonDocumentBuilder(JsonDocument& document, const std::string& text, const std::size_t& read)
-        : Base(document.root_, false), document_(document), text_(text), read_(read) {}
+    JsonDocumentBuilder(const JsonDocument& document, Json& root, bool positions,
+                        const std::size_t& read, std::string& error)
+        : Base(root, false),
+          document_(document),
+          error_(error),
+          text_(document.text_),
+          read_(read),
+          positions_(positions) {}
 
     bool null() { return Value() && Base::null(); }
     bool boolean(bool value) { return Value() && Base::boolean(value); }
@@ -83,17 +90,20 @@ class JsonDocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
         std::string message = error.what();
-        if (error.id == 406)  // the library says "number overflow parsing '1e309'"
+        if (error.id == 406) {  // the library says "number overflow parsing '1e309'"
             message = fmt::format("the number {} is out of range", token);
-        else if (auto at = message.find("syntax error"); at != std::string::npos)
+            // The parser stands at the number's last character; name its first.
+            position -= std::min(position, token.empty() ? 0 : token.size() - 1);
+        } else if (auto at = message.find("syntax error"); at != std::string::npos) {
             message = message.substr(at);
+        }
         Fail(position, message);
         return false;
     }
 
     // Where the parse stopped, when it stopped without an error of the library.
     void FailIfStopped() {
-        if (deep_ && document_.error_.empty())
+        if (deep_ && error_.empty())
             Fail(read_, fmt::format("nested deeper than {} levels", JsonDocument::kMaxDepth));
     }
 
@@ -117,9 +127,10 @@ class JsonDocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
                 column++;
             }
         }
-        document_.error_ = fmt::format("line {}, column {}: {}", line, column, message);
+        error_ = fmt::format("line {}, column {}: {}", line, column, message);
     }
     int AddNode(int parent, const std::string& segment) {
+        if (!positions_) return 0;
         const int node = static_cast<int>(document_.lines_.size());
         document_.lines_.push_back(LineAt(read_));
         document_.children_[ChildKey(parent, segment)] = node;
@@ -157,32 +168,41 @@ class JsonDocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
         return line_;
     }
 
-    JsonDocument& document_;
+    const JsonDocument& document_;
+    std::string& error_;
     const std::string& text_;
     const std::size_t& read_;
     std::vector<Frame> stack_;
+    bool positions_;
     std::size_t scanned_ = 0;
     int line_ = 1;
     bool deep_ = false;
 };
 
-JsonDocument JsonDocument::Parse(std::string text, std::string name) {
-    JsonDocument document;
-    document.name_ = std::move(name);
+// One pass of the builder over the document's text; empty, or what is wrong with the text.
+std::string JsonDocument::Build(Json& root, bool positions) const {
+    std::string error;
     std::size_t read = 0;
-    JsonDocumentBuilder builder(document, text, read);
-    CountingIterator first{text.data(), &read};
-    CountingIterator last{text.data() + text.size(), &read};
+    JsonDocumentBuilder builder(*this, root, positions, read, error);
+    CountingIterator first{text_.data(), &read};
+    CountingIterator last{text_.data() + text_.size(), &read};
     try {
         Json::sax_parse(first, last, &builder, nlohmann::detail::input_format_t::json, true, true);
         builder.FailIfStopped();
-    } catch (const Json::exception& error) {  // none expected; a bad file must never escape
-        document.error_ = error.what();
+    } catch (const Json::exception& thrown) {  // none expected; a bad file must never escape
+        error = thrown.what();
     }
+    return error;
+}
+
+JsonDocument JsonDocument::Parse(std::string text, std::string name) {
+    JsonDocument document;
+    document.name_ = std::move(name);
+    document.text_ = std::move(text);
+    document.error_ = document.Build(document.root_, false);
     if (!document.ok()) {
         document.root_ = Json();
-        document.lines_ = {1};
-        document.children_.clear();
+        document.text_.clear();
     }
     return document;
 }
@@ -206,6 +226,12 @@ int JsonDocument::Child(int node, const std::string& segment) const {
 }
 
 int JsonDocument::LineOf(const std::string& pointer) const {
+    // Worked out when first asked (a sound file never is), in one more pass over the text.
+    if (!positionsKnown_ && ok()) {
+        positionsKnown_ = true;
+        Json scratch;
+        Build(scratch, true);
+    }
     // Segments are split at '/'; a key that holds '/' itself ("Body/Label/Text") is found by
     // joining the segments again until a key matches.
     int node = 0;

@@ -2,8 +2,8 @@
 // A parsed data file (comments allowed). Keeps the line of every value, so that an error
 // found later in a field can name the line the field stands on.
 //
-// Bounded whatever the file holds: one pass over the text builds the values and their lines
-// (time and memory linear in the file), nesting deeper than kMaxDepth is an error, and so is
+// Bounded whatever the file holds: one pass over the text builds the values, and one more
+// (when a line is first asked for) their lines, in time and memory linear in the file, nesting deeper than kMaxDepth is an error, and so is
 // a number out of range (1e309), a file larger than kMaxBytes, and anything that is not a
 // regular file (a FIFO is refused at once, never waited on).
 #include <nlohmann/json.hpp>
@@ -39,15 +39,18 @@ class JsonDocument {
 
   private:
     friend class JsonDocumentBuilder;
+    std::string Build(Json& root, bool positions) const;
     int Child(int node, const std::string& segment) const;
 
     std::string name_;
+    std::string text_;
     std::string error_;
     Json root_;
     // Node 0 is the root value; every key and array element is a node, found by its parent
-    // node and its segment ("3/name" is the key "name" of node 3).
-    std::vector<int> lines_ = {1};
-    std::unordered_map<std::string, int> children_;
+    // node and its segment ("3/name" is the key "name" of node 3). Filled on the first LineOf.
+    mutable bool positionsKnown_ = false;
+    mutable std::vector<int> lines_ = {1};
+    mutable std::unordered_map<std::string, int> children_;
 };
 
 }  // namespace engine
