@@ -38,8 +38,8 @@ class RunSummary {
     nlohmann::json occupied_ = nlohmann::json::object();
     nlohmann::json satisfied_ = nlohmann::json::array();
     nlohmann::json prefs_ = nlohmann::json::object();
-    int coins_ = 0;         // the stored "Coins", 0 when absent
-    int currentLevel_ = 0;  // the stored level index, 0 when absent
+    int coins_ = 0;          // the stored "Coins", 0 when absent
+    int currentLevel_ = 0;   // the stored level index, 0 when absent
     std::string saveFault_;  // the store's SaveFault after the unload
     std::string notSaving_;  // why the store is never written, when it could not be read
     nlohmann::json extra_ = nlohmann::json::object();

@@ -213,8 +213,8 @@ JsonDocument JsonDocument::Load(const std::filesystem::path& file, std::string n
     if (read.status != SafeFile::Status::Read) {
         JsonDocument document;
         document.name_ = std::move(name);
-        document.error_ = read.status == SafeFile::Status::Missing ? "cannot be read: it is missing"
-                                                                  : read.fault;
+        document.error_ =
+            read.status == SafeFile::Status::Missing ? "cannot be read: it is missing" : read.fault;
         return document;
     }
     return Parse(std::move(text), std::move(name));
@@ -243,8 +243,8 @@ int JsonDocument::LineOf(const std::string& pointer) const {
         int child = Child(node, segment);
         while (child < 0 && end != std::string::npos) {
             const std::size_t next = pointer.find('/', end + 1);
-            segment += "~1" + pointer.substr(end + 1, next == std::string::npos ? next
-                                                                                : next - end - 1);
+            segment +=
+                "~1" + pointer.substr(end + 1, next == std::string::npos ? next : next - end - 1);
             end = next;
             child = Child(node, segment);
         }

@@ -3,9 +3,9 @@
 // found later in a field can name the line the field stands on.
 //
 // Bounded whatever the file holds: one pass over the text builds the values, and one more
-// (when a line is first asked for) their lines, in time and memory linear in the file, nesting deeper than kMaxDepth is an error, and so is
-// a number out of range (1e309), a file larger than kMaxBytes, and anything that is not a
-// regular file (a FIFO is refused at once, never waited on).
+// (when a line is first asked for) their lines, in time and memory linear in the file, nesting
+// deeper than kMaxDepth is an error, and so is a number out of range (1e309), a file larger than
+// kMaxBytes, and anything that is not a regular file (a FIFO is refused at once, never waited on).
 #include <nlohmann/json.hpp>
 
 #include <filesystem>

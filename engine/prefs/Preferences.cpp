@@ -33,14 +33,14 @@ struct Store {
     std::mutex mutex;
     fs::path file;  // empty: in memory, writes nothing
     std::map<std::string, int, std::less<>> values;
-    bool dirty = false;           // changed since the last commit
-    std::string lastWriteFault;   // the fault of the last commit if it failed, else empty
-    std::string notSaving;        // why the file is never written (it could not be read)
+    bool dirty = false;          // changed since the last commit
+    std::string lastWriteFault;  // the fault of the last commit if it failed, else empty
+    std::string notSaving;       // why the file is never written (it could not be read)
     bool changedWhileNotSaving = false;
     // The file as it was read, when it held values read as absent: kept beside the store
     // before the first commit drops them. Empty once kept (or when there is nothing to keep).
     std::string originalToKeep;
-    fs::path temporaryFolder;    // made by OpenTemporary; removed by its maker only
+    fs::path temporaryFolder;  // made by OpenTemporary; removed by its maker only
     pid_t temporaryOwner = 0;
 
     void RemoveTemporaryFolder() {

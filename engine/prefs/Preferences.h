@@ -37,9 +37,10 @@ namespace engine {
 class Preferences {
   public:
     // Makes `file` the current store (committing the one before): loads its values (a missing
-    // file is an empty store; the file itself is created on the first commit) and clears temporary files left in its folder
-    // by writes that were killed. Makes the folder if needed; returns false, logs an error
-    // and leaves the in-memory store when the folder cannot be made (or `file` is empty).
+    // file is an empty store; the file itself is created on the first commit) and clears temporary
+    // files left in its folder by writes that were killed. Makes the folder if needed; returns
+    // false, logs an error and leaves the in-memory store when the folder cannot be made (or `file`
+    // is empty).
     static bool Open(const std::filesystem::path& file);
     // A fresh, empty store in a new temporary folder (headless runs, tests). The folder is
     // removed when the store is closed, another one is opened, or the process exits.

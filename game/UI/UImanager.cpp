@@ -19,8 +19,8 @@ namespace com::bramvik::game {
 void UImanager::IncreaseScore(int _score) {
     // Saturating: a score at the top of the range stays there.
     int& score = instance.get()->score;
-    score = static_cast<int>(std::clamp<long long>(static_cast<long long>(score) + _score,
-                                                   INT_MIN, INT_MAX));
+    score = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(score) + _score, INT_MIN, INT_MAX));
 }
 
 int UImanager::GetCurrentScore() {

@@ -56,8 +56,8 @@ void AmazingPooler::CreatePool() {
     // freeze the load making millions.
     if (PoolSize < minPoolSize || PoolSize > maxPoolSize) {
         const int clamped = std::clamp(PoolSize, minPoolSize, maxPoolSize);
-        Log::Warning("AmazingPooler on '{}': PoolSize {} is outside {} to {}; using {}",
-                             name(), PoolSize, minPoolSize, maxPoolSize, clamped);
+        Log::Warning("AmazingPooler on '{}': PoolSize {} is outside {} to {}; using {}", name(),
+                     PoolSize, minPoolSize, maxPoolSize, clamped);
         PoolSize = clamped;
     }
     for (int i = 0; i < PoolSize; ++i) {

@@ -47,8 +47,8 @@ constexpr const char* kCoinsKey = "Coins";
 
 // What a playing child tells the parent, in memory both share.
 struct Progress {
-    std::atomic<int> frame;      // the frame about to be stepped
-    std::atomic<int> winFrame;   // the first frame after the one in which the index advanced
+    std::atomic<int> frame;       // the frame about to be stepped
+    std::atomic<int> winFrame;    // the first frame after the one in which the index advanced
     std::atomic<int> coinsAtWin;  // the coin counter's total in that frame
 };
 
@@ -86,8 +86,9 @@ pid_t PlayOneLevel(const fs::path& store, int startLevel, Progress& progress) {
     engine::Log::Silence();
     const std::string seed = std::to_string(kSeed);
     const std::string prefs = store.string();
-    const char* argv[] = {"moodgrid", "--headless", "--autoplay",   "--levels", "1",      "--frames",
-                          "6000",     "--seed",     seed.c_str(), "--prefs",  prefs.c_str()};
+    const char* argv[] = {"moodgrid",   "--headless", "--autoplay", "--levels",
+                          "1",          "--frames",   "6000",       "--seed",
+                          seed.c_str(), "--prefs",    prefs.c_str()};
     RunnerOptions::ParseResult parsed =
         RunnerOptions::Parse(static_cast<int>(std::size(argv)), argv);
     if (!parsed.options) ::_exit(3);
@@ -115,7 +116,8 @@ Stored OpenAndRead(const fs::path& store) {
     EXPECT_TRUE(engine::Preferences::Open(store));
     EXPECT_EQ(engine::Log::CapturedCount(engine::LogLevel::Error), 0u)
         << engine::Log::Captured().at(0).text;
-    const Stored stored{engine::Preferences::GetInt(kLevelKey), engine::Preferences::GetInt(kCoinsKey)};
+    const Stored stored{engine::Preferences::GetInt(kLevelKey),
+                        engine::Preferences::GetInt(kCoinsKey)};
     engine::Preferences::Close();
     engine::Log::StopCapture();
     return stored;
@@ -204,9 +206,10 @@ TEST(CrashSafety, KillsAroundLevelEndsNeverLoseWhatWasEarned) {
     RecordProperty("advanced_before_the_kill", advancedAfterKill);
     RecordProperty("final_level", before.level);
     RecordProperty("final_coins", before.coins);
-    std::printf("crash safety: %d trials, %d killed (%d after the level advanced), level %d, "
-                "%d coins\n",
-                trials, killed, advancedAfterKill, before.level, before.coins);
+    std::printf(
+        "crash safety: %d trials, %d killed (%d after the level advanced), level %d, "
+        "%d coins\n",
+        trials, killed, advancedAfterKill, before.level, before.coins);
     EXPECT_GT(killed, 0);
     ::munmap(shared, sizeof(Progress));
 }

@@ -164,8 +164,8 @@ TEST_F(HeadlessRunnerTest, ValuesThatCouldNotBeSavedFailTheRunAndTheSummarySaysW
     struct Case {
         const char* name;
         void (*make)(const std::filesystem::path& store);
-        const char* fault;      // in "saveFault"
-        bool notSaving;         // the store could not even be read
+        const char* fault;  // in "saveFault"
+        bool notSaving;     // the store could not even be read
     };
     const Case cases[] = {
         {"read-only",
@@ -174,7 +174,8 @@ TEST_F(HeadlessRunnerTest, ValuesThatCouldNotBeSavedFailTheRunAndTheSummarySaysW
              std::filesystem::permissions(store, std::filesystem::perms::owner_read);
          },
          "read-only", false},
-        {"a folder", [](const std::filesystem::path& store) { std::filesystem::create_directory(store); },
+        {"a folder",
+         [](const std::filesystem::path& store) { std::filesystem::create_directory(store); },
          "is a folder", true},
     };
     for (const Case& c : cases) {

@@ -181,7 +181,8 @@ const BadFile kBadFiles[] = {
     {"NestedPastTheLimit",
      "{\"objects\": [{\"name\": \"Chef\", \"children\": "
      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[",
      "Scenes/Level_3.json: line 1, column 168: nested deeper than 128 levels"},
     {"NameNotAText", "{\"objects\": [{\"name\": [0, 0]}]}",
      "Scenes/Level_3.json:1: objects/(unnamed)/name: expected a text"},
@@ -193,8 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles),
 // A folder of data files written for one test, removed after it.
 class DataFolder {
   public:
-    DataFolder() : root_(std::filesystem::temp_directory_path() /
-                         ("moodgrid-datafolder-" + std::to_string(getpid()))) {
+    DataFolder()
+        : root_(std::filesystem::temp_directory_path() /
+                ("moodgrid-datafolder-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(root_ / "Scenes");
         Write("Scenes/BuildList.json", R"({"scenes": ["Level_3"]})");
         engine::Resources::SetAssetsRoot(root_);

@@ -8,8 +8,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -332,8 +332,7 @@ TEST_F(PreferencesTest, FailedWriteLogsOneErrorAndKeepsTheValueInMemory) {
     EXPECT_TRUE(Log::CapturedContains(File().string()));
     EXPECT_EQ(Preferences::GetInt("Coins"), 2);
     // Never reported as success while the values are only in memory.
-    EXPECT_NE(Preferences::SaveFault().find("could not save " + File().string()),
-              std::string::npos)
+    EXPECT_NE(Preferences::SaveFault().find("could not save " + File().string()), std::string::npos)
         << Preferences::SaveFault();
     Preferences::SetInt("Level", 3);  // the same fault again: no flood of lines
     Preferences::Commit();
@@ -561,21 +560,31 @@ TEST_P(WrongValueTest, ReadsAsAbsentKeepsTheRestAndKeepsTheOriginalBeforeDroppin
 INSTANTIATE_TEST_SUITE_P(
     Values, WrongValueTest,
     ::testing::Values(
-        WrongValueCase{"Text", R"({"Coins": 12, "CurrentLevel": "three"})", {{"Coins", 12}},
+        WrongValueCase{"Text",
+                       R"({"Coins": 12, "CurrentLevel": "three"})",
+                       {{"Coins", 12}},
                        "\"CurrentLevel\" is not an integer of the game's range (\"three\")"},
-        WrongValueCase{"Fraction", R"({"Coins": 1.5, "CurrentLevel": 2})", {{"CurrentLevel", 2}},
+        WrongValueCase{
+            "Fraction", R"({"Coins": 1.5, "CurrentLevel": 2})", {{"CurrentLevel", 2}}, "\"Coins\""},
+        WrongValueCase{
+            "Bool", R"({"Coins": true, "CurrentLevel": 2})", {{"CurrentLevel", 2}}, "\"Coins\""},
+        WrongValueCase{"Nested",
+                       R"({"Coins": {"gold": 1}, "CurrentLevel": 2})",
+                       {{"CurrentLevel", 2}},
+                       "(an object)"},
+        WrongValueCase{"TooLarge",
+                       R"({"Coins": 2147483648, "CurrentLevel": 2})",
+                       {{"CurrentLevel", 2}},
                        "\"Coins\""},
-        WrongValueCase{"Bool", R"({"Coins": true, "CurrentLevel": 2})", {{"CurrentLevel", 2}},
+        WrongValueCase{"TooSmall",
+                       R"({"Coins": -2147483649, "CurrentLevel": 2})",
+                       {{"CurrentLevel", 2}},
                        "\"Coins\""},
-        WrongValueCase{"Nested", R"({"Coins": {"gold": 1}, "CurrentLevel": 2})",
-                       {{"CurrentLevel", 2}}, "(an object)"},
-        WrongValueCase{"TooLarge", R"({"Coins": 2147483648, "CurrentLevel": 2})",
-                       {{"CurrentLevel", 2}}, "\"Coins\""},
-        WrongValueCase{"TooSmall", R"({"Coins": -2147483649, "CurrentLevel": 2})",
-                       {{"CurrentLevel", 2}}, "\"Coins\""},
         // Out of even a double's range: the parser's own error, which used to stop every start.
-        WrongValueCase{"OutOfEveryRange", R"({"Coins": 1e309, "CurrentLevel": 2})",
-                       {{"CurrentLevel", 2}}, "(\"1e309\")"}),
+        WrongValueCase{"OutOfEveryRange",
+                       R"({"Coins": 1e309, "CurrentLevel": 2})",
+                       {{"CurrentLevel", 2}},
+                       "(\"1e309\")"}),
     [](const ::testing::TestParamInfo<WrongValueCase>& info) {
         return std::string(info.param.name);
     });
@@ -615,11 +624,12 @@ TEST_P(UnreadableStoreTest, IsReportedNeverMovedNorWrittenAndTheRunSaysItDidNotS
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnreadableStoreTest,
-    ::testing::Values(
-        UnreadableCase{"Folder", [](const fs::path& file) { fs::create_directory(file); },
-                       "is a folder"},
-        UnreadableCase{"Fifo", [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); },
-                       "is a FIFO"}),
+    ::testing::Values(UnreadableCase{"Folder",
+                                     [](const fs::path& file) { fs::create_directory(file); },
+                                     "is a folder"},
+                      UnreadableCase{"Fifo",
+                                     [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); },
+                                     "is a FIFO"}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) {
         return std::string(info.param.name);
     });

@@ -110,10 +110,10 @@ TEST_F(AmazingPoolerTest, APoolSizeOutsideOneToFiftyIsClampedWithAWarning) {
         AmazingPooler& pooler = Pooler([&](AmazingPooler& p) { p.PoolSize = c.authored; });
         EXPECT_EQ(pooler.PoolContents.size(), c.made);
         EXPECT_EQ(Warnings(), 1u);
-        EXPECT_TRUE(engine::Log::CapturedContains(
-            "PoolSize " + std::to_string(c.authored) + " is outside 1 to 50; using " +
-                std::to_string(c.made),
-            engine::LogLevel::Warning));
+        EXPECT_TRUE(engine::Log::CapturedContains("PoolSize " + std::to_string(c.authored) +
+                                                      " is outside 1 to 50; using " +
+                                                      std::to_string(c.made),
+                                                  engine::LogLevel::Warning));
     }
 }
 
