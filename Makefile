@@ -42,7 +42,7 @@ bench: build
 # go to build/fuzz/corpus/NAME, crash inputs to build/fuzz/artifacts/NAME/ (keep one in
 # fuzz/crashes/NAME/ once it is fixed: the tests replay that folder).
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= Scene Template Asset BuildList Store Recording
+FUZZ_TARGETS ?= Scene Template Asset BuildList Store Recording DeepLink
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"

@@ -1,7 +1,7 @@
 // A recording as a replay reads it.
 #include <string>
 
-#include "app/Recording.h"
+#include "app/replay/Recording.h"
 #include "fuzz/FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // A scene file as the game loads it: parsed, built, woken (Awake and OnEnable of every
 // component it holds), then unloaded.
-#include "engine/core/SceneManager.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/data/BuildList.h"
 #include "fuzz/FuzzWorld.h"
 
