@@ -52,7 +52,8 @@ fuzz: deps
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 	  build/fuzz/bin/fuzz_$$lower -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	    -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/$$t/ \
-	    build/fuzz/corpus/$$t fuzz/corpus/$$t fuzz/crashes/$$t || exit 1; \
+	    build/fuzz/corpus/$$t fuzz/corpus/$$t $$(test -d fuzz/crashes/$$t && echo fuzz/crashes/$$t) \
+	    || exit 1; \
 	done
 
 # Kills the game at random moments around level ends, hundreds of times on one store, and

@@ -1,7 +1,7 @@
 // A scene file as the game loads it: parsed, built, woken (Awake and OnEnable of every
 // component it holds), then unloaded.
-#include "engine/scenes/SceneManager.h"
 #include "engine/data/BuildList.h"
+#include "engine/scenes/SceneManager.h"
 #include "fuzz/FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

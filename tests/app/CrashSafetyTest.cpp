@@ -29,9 +29,9 @@
 #include <thread>
 #include <vector>
 
-#include "autoplay/Autoplayer.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/runner/RunnerOptions.h"
+#include "autoplay/Autoplayer.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "game/GameLogic/CoinCounter.h"
