@@ -3,7 +3,7 @@ PRESET ?= release
 BIN := build/$(PRESET)/bin
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test play bench format clean fuzz crash-safety
+.PHONY: deps configure build test play bench seedpass format clean fuzz crash-safety
 
 # Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
 # prints the command to run and stops).
@@ -36,6 +36,10 @@ play: build
 
 bench: build
 	$(BIN)/moodgrid_bench
+
+# The content check with the random level set up under 10,000 seeds, over JOBS processes.
+seedpass: build
+	$(BIN)/moodgrid_contentcheck --seeds 10000 --jobs $(JOBS)
 
 # The libFuzzer targets (fuzz/), built with clang and the address and undefined-behaviour
 # sanitizers, each run FUZZ_SECONDS over its seed corpus and past crash inputs. New inputs
