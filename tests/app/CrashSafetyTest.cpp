@@ -1,10 +1,10 @@
 // Kills the game at random moments around level ends, over and over on one store, and checks
 // after every kill that nothing the player earned was lost.
 //
-// Each trial plays one level with a fixed seed, twice from the same store: first whole in a
-// reference run, which notes the frame in which the level index advanced and the coins stored
-// with it, then in a run that is killed (SIGKILL) at a random moment from well before the
-// level's end to just after the index advanced. After the kill the store must load as it
+// Each trial plays a level with a fixed seed, twice from the same store: first in a reference
+// run, which notes the frame in which the level index advanced and the coins counted then,
+// then in a run that is killed (SIGKILL) at a random moment from well before the level's end
+// to well after the index advanced. After the kill the store must load as it
 // is (never damaged, never moved aside), "CurrentLevel" and "Coins" must never go back, and
 // a level index that advanced must come with every coin the level had counted when it
 // advanced (the reference's counter then). The next trial goes on from what the kill left.
@@ -57,7 +57,7 @@ struct Progress {
 class WatchedAutoplayer : public FrameInputSource {
   public:
     WatchedAutoplayer(Progress& progress, int startLevel)
-        : player_(1), progress_(progress), startLevel_(startLevel) {}
+        : player_(2), progress_(progress), startLevel_(startLevel) {}
     void WriteFrame(int index) override {
         if (progress_.winFrame < 0 && engine::Preferences::GetInt(kLevelKey) > startLevel_) {
             const CoinCounter* counter = engine::Component::FindObjectOfType<CoinCounter>();
@@ -135,9 +135,11 @@ TEST(CrashSafety, KillsAroundLevelEndsNeverLoseWhatWasEarned) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("kill times drawn with seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    // From about two seconds of play before the index advances to a few frames after it:
-    // the level's end, the coin save a frame later, the win delay, the advance.
-    std::uniform_int_distribution<int> frameOffset(-120, 4);
+    // From about two seconds of play before the index advances to well after it: the
+    // level's end, the coin save a frame later, the win delay, the advance, the win screen
+    // and the next level's load (the autoplayer plays on into the next level, so the run
+    // does not end at the win).
+    std::uniform_int_distribution<int> frameOffset(-120, 40);
     std::uniform_int_distribution<int> pause(0, 400);  // microseconds into the frame
 
     Stored before{0, 0};
