@@ -3,7 +3,7 @@ PRESET ?= release
 BIN := build/$(PRESET)/bin
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test play bench seedpass profile format clean
+.PHONY: deps configure build test play bench seedpass profile format clean fuzz crash-safety
 
 # Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
 # prints the command to run and stops).
@@ -47,6 +47,31 @@ profile: build
 	@store=$$(mktemp -d); echo '{"CurrentLevel": 9}' > $$store/prefs.json; \
 	xvfb-run -a -s "-screen 0 1080x1920x24" $(BIN)/moodgrid --scene Boot --autoplay --levels 1 \
 	  --seed 7 --profile --prefs $$store/prefs.json 2>/dev/null | tail -1; rm -rf $$store
+
+# The libFuzzer targets (fuzz/), built with clang and the address and undefined-behaviour
+# sanitizers, each run FUZZ_SECONDS over its seed corpus and past crash inputs. New inputs
+# go to build/fuzz/corpus/NAME, crash inputs to build/fuzz/artifacts/NAME/ (keep one in
+# fuzz/crashes/NAME/ once it is fixed: the tests replay that folder).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= Scene Template Asset BuildList Store Recording DeepLink
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  lower=$$(echo $$t | tr A-Z a-z); \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/artifacts/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  build/fuzz/bin/fuzz_$$lower -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/$$t/ \
+	    build/fuzz/corpus/$$t fuzz/corpus/$$t $$(test -d fuzz/crashes/$$t && echo fuzz/crashes/$$t) \
+	    || exit 1; \
+	done
+
+# Kills the game at random moments around level ends, hundreds of times on one store, and
+# checks after every kill that nothing earned was lost (make test runs a few trials).
+CRASH_TRIALS ?= 600
+crash-safety: build
+	MOODGRID_CRASH_TRIALS=$(CRASH_TRIALS) $(BIN)/app_tests --gtest_filter='CrashSafety.*'
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -5,10 +5,12 @@
 
 #include "engine/audio/RegisterAudio.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/data/MethodRegistry.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/RegisterEffects.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/scenes/SceneManager.h"
@@ -36,6 +38,8 @@ void RegisterEngineTypes() {
 
 void Engine::Start() {
     SceneManager::Install();
+    // Everything a frame sets in the store goes to disk together, at the frame's end.
+    World::Get().commitStep = &Preferences::Commit;
     Tweens::Install();
     Physics::Install();
     Physics2D::Install();  // after the 3D step is in place: it runs first in each fixed step

@@ -1,17 +1,15 @@
 #include "app/replay/Recording.h"
-#include "engine/prefs/Preferences.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/SafeFile.h"
+#include "engine/data/JsonDocument.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
 
 using nlohmann::json;
@@ -48,13 +46,19 @@ const json& Array(const json& value, const std::string& path, std::size_t size =
 }
 
 float Number(const json& value, const std::string& path) {
-    if (!value.is_number()) Mistyped(path, "a number");
+    if (!value.is_number() ||
+        std::fabs(value.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+        Mistyped(path, "a number in range");
     return value.get<float>();
 }
 
 int Integer(const json& value, const std::string& path, int min = std::numeric_limits<int>::min(),
             int max = std::numeric_limits<int>::max()) {
     if (!value.is_number_integer()) Mistyped(path, "a whole number");
+    // A huge unsigned number would wrap round when read as signed.
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        Mistyped(path, "a whole number in range");
     const auto number = value.get<std::int64_t>();
     if (number < min || number > max) Mistyped(path, "a whole number in range");
     return static_cast<int>(number);
@@ -101,24 +105,20 @@ Recording::Frame ReadFrame(const json& value, const std::string& path) {
 }  // namespace
 
 Recording::LoadResult Recording::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read the recording " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text;
+    const engine::SafeFile::ReadResult read = engine::SafeFile::Read(file, maxBytes, text);
+    if (read.status == engine::SafeFile::Status::Missing)
+        return {std::nullopt, "cannot read the recording " + file.string() + ": it is missing"};
+    if (read.status == engine::SafeFile::Status::Refused)
+        return {std::nullopt, "cannot read the recording " + file.string() + ": it " + read.fault};
+    return Parse(text, file.string());
 }
 
 Recording::LoadResult Recording::Parse(const std::string& text, const std::string& name) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& fault) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag.
-        std::string_view what = fault.what();
-        if (const std::size_t tagEnd = what.find("] "); tagEnd != std::string_view::npos)
-            what.remove_prefix(tagEnd + 2);
-        return {std::nullopt, name + " is not valid JSON: " + std::string(what)};
-    }
+    // The engine's reader: bounded nesting, numbers out of range reported, never a throw.
+    const engine::JsonDocument parsed = engine::JsonDocument::Parse(text, name);
+    if (!parsed.ok()) return {std::nullopt, name + " is not valid JSON: " + parsed.error()};
+    const json& document = parsed.root();
     const auto formatField = document.is_object() ? document.find("format") : document.end();
     if (!document.is_object() || formatField == document.end() || *formatField != format)
         return {std::nullopt, name + " is not a moodgrid recording"};
@@ -190,27 +190,9 @@ std::string Recording::ToJsonText() const {
 }
 
 std::string Recording::Save(const std::filesystem::path& file) const {
-    const std::filesystem::path temporary =
-        file.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return "cannot write the recording " + temporary.string() + ": " + std::strerror(errno);
-        out << ToJsonText();
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return "cannot write the recording " + temporary.string();
-        }
-    }
-    std::error_code fault;
-    std::filesystem::rename(temporary, file, fault);
-    if (fault) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return "cannot write the recording " + file.string() + ": " + fault.message();
-    }
+    // Flushed and renamed into place: a kill leaves the old recording or the new, whole.
+    const std::string fault = engine::SafeFile::WriteAtomically(file, ToJsonText());
+    if (!fault.empty()) return "cannot write the recording " + file.string() + ": " + fault;
     return {};
 }
 

@@ -11,6 +11,7 @@
 //
 // A touch is [fingerId, x, y, phase], the phase a number: 0 began, 1 moved, 2 stationary,
 // 3 ended, 4 canceled.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,8 @@ class Recording {
   public:
     static constexpr const char* format = "moodgrid-recording";
     static constexpr int version = 1;
+    // Far more than an hour of frames; a larger file is refused rather than read.
+    static constexpr std::size_t maxBytes = std::size_t{512} << 20;
 
     struct Frame {
         float delta = 0.0f;

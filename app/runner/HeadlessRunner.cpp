@@ -81,8 +81,10 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
 
     // The end-of-run report.
     session.End();
+    const bool saved = session.Saved(err);
     const bool dumped = session.SaveDump(err);
-    const int code = session.SaveRecording(options, err) && dumped && generated ? 0 : 1;
+    const bool recorded = session.SaveRecording(options, err);
+    const int code = saved && recorded && dumped && generated ? 0 : 1;
     if (options.profile) {
         session.summary().Set("frameMicros", RunSession::StatsJson(profile));
         session.summary().Set("peakRssKb", FrameProfile::PeakRssKb());

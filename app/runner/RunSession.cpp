@@ -196,6 +196,12 @@ void RunSession::End() {
     engine::LocalAnalyticsService::Get().WriteTo(std::nullopt);
 }
 
+bool RunSession::Saved(std::ostream& err) const {
+    if (summary_.saveFault().empty()) return true;
+    err << "moodgrid: the values were not saved: " << summary_.saveFault() << '\n';
+    return false;
+}
+
 bool RunSession::SaveDump(std::ostream& err) const {
     if (!dumpTo_) return true;
     const std::string fault = SceneDump::Save(dump_, *dumpTo_);

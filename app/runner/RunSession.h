@@ -76,6 +76,9 @@ class RunSession {
     // After the last frame: reads the world, unloads every scene as a player's quit does,
     // reads and closes the store, closes the analytics file.
     void End();
+    // Whether every value the run set in the store is on disk; false, with one line on
+    // `err`, if not (the run then fails, whatever else it did).
+    bool Saved(std::ostream& err) const;
     // Writes the scene dump --dump-scene asks for (read by End, before the unload); false,
     // with one line on `err`, if that failed.
     bool SaveDump(std::ostream& err) const;

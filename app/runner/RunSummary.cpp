@@ -59,6 +59,9 @@ void RunSummary::ReadStore() {
         prefs_[key] = value;
     coins_ = engine::Preferences::GetInt("Coins", 0);
     currentLevel_ = engine::Preferences::GetInt(GameConst::PREFS_CURRENT_LEVEL, 0);
+    engine::Preferences::Commit();  // what the unload stored goes to disk before it is judged
+    saveFault_ = engine::Preferences::SaveFault();
+    notSaving_ = engine::Preferences::NotSavingReason();
 }
 
 nlohmann::json RunSummary::Json(const std::string& scene, int frames, std::uint64_t seed,
@@ -77,7 +80,10 @@ nlohmann::json RunSummary::Json(const std::string& scene, int frames, std::uint6
         {"prefs", prefs_},
         {"coins", coins_},
         {"currentLevel", currentLevel_},
+        {"saved", saveFault_.empty()},
     };
+    if (!saveFault_.empty()) summary["saveFault"] = saveFault_;
+    if (!notSaving_.empty()) summary["notSaving"] = notSaving_;
     for (const auto& [key, value] : extra_.items())
         summary[key] = value;
     return summary;

@@ -14,15 +14,19 @@ class RunSummary {
 
     // While the scenes still stand: the managers and grids are gone after the unload.
     void ReadWorld();
-    // After the unload, so that late saves are in, and before the store is closed.
+    // After the unload, so that late saves are in, and before the store is closed. Commits
+    // what is waiting, then reads whether every value is on disk.
     void ReadStore();
+    // Why the values set in the run are not all on disk, or empty when they are.
+    const std::string& saveFault() const { return saveFault_; }
 
     // Adds (or overwrites) a field of the line, such as the front end's own timings.
     void Set(const std::string& key, nlohmann::json value) { extra_[key] = std::move(value); }
 
     // The line: scene, frames, seed, screen, state, held (time scale, the listener's pause
     // and volume), errors, warnings, occupied points, satisfied characters, stored values,
-    // stored coins and level index, then the fields set.
+    // stored coins and level index, whether they were saved ("saved", with "saveFault" and
+    // "notSaving" saying why not), then the fields set.
     nlohmann::json Json(const std::string& scene, int frames, std::uint64_t seed, int screenWidth,
                         int screenHeight) const;
 
@@ -36,7 +40,9 @@ class RunSummary {
     nlohmann::json occupied_ = nlohmann::json::object();
     nlohmann::json satisfied_ = nlohmann::json::array();
     nlohmann::json prefs_ = nlohmann::json::object();
-    int coins_ = 0;         // the stored "Coins", 0 when absent
-    int currentLevel_ = 0;  // the stored level index, 0 when absent
+    int coins_ = 0;          // the stored "Coins", 0 when absent
+    int currentLevel_ = 0;   // the stored level index, 0 when absent
+    std::string saveFault_;  // the store's SaveFault after the unload
+    std::string notSaving_;  // why the store is never written, when it could not be read
     nlohmann::json extra_ = nlohmann::json::object();
 };

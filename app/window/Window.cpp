@@ -344,12 +344,13 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     session.End();
     window.CloseMixer();
     window.StopDrawing();
+    const bool saveFailed = !session.Saved(err);
     const bool dumpFailed = !session.SaveDump(err);
     const bool recordFailed = !session.SaveRecording(options, err) || dumpFailed;
     session.summary().Set("window", true);
     if (options.profile) window.AddProfile(session);
     session.Report(options, scene, window.logicProfile_.count(), window.screen_, out);
-    return window.screenshotFailed_ || recordFailed ? 1 : 0;
+    return window.screenshotFailed_ || recordFailed || saveFailed ? 1 : 0;
 }
 
 void Window::OpenMixer() {
@@ -428,6 +429,7 @@ void Window::PlayFrames(const Request& request, RunSession& session, Autoplayer*
         const auto logicStart = Clock::now();
         world.Frame(delta);
         session.Stepped();
+        saveNotice_.Look(ImGui::GetTime());
         const auto drawStart = Clock::now();
         Draw();
         // Measured runs wait for the GPU, so that the drawing time is the drawing's.
@@ -528,6 +530,7 @@ void Window::Draw() {
         view_.size.y > 0 ? static_cast<float>(screen_.y) / static_cast<float>(view_.size.y) : 1.0f;
     uiRenderer_->Draw(screen_, pixelsPerPoint * uiScale, glm::vec2(view_.offset) / pixelsPerPoint);
     overlay_->Draw(sceneRenderer_->drawCount());
+    saveNotice_.Draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -22,6 +22,7 @@
 #include "app/runner/RunnerOptions.h"
 #include "app/window/GameFrame.h"
 #include "app/window/InputMapper.h"
+#include "app/window/SaveNotice.h"
 
 struct SDL_Window;
 class Autoplayer;
@@ -102,6 +103,7 @@ class Window {
     MixerBackend* mixer_ = nullptr;  // owned by the engine's audio
     std::unique_ptr<ImGuiSession> imgui_;
     std::unique_ptr<DevOverlay> overlay_;
+    SaveNotice saveNotice_;  // tells the player once that their progress is not kept
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<UiRenderer> uiRenderer_;
     InputMapper mapper_;

@@ -55,7 +55,8 @@ World::~World() {
 //  5. routines whose wait is over resume (start order);
 //  6. tweens advance (creation order), firing their callbacks;
 //  7. LateUpdate (creation order);
-//  8. scene loads whose time has come complete; deferred destruction;
+//  8. scene loads whose time has come complete; deferred destruction; then what the frame
+//     set in the preferences store is committed, all of it in one write;
 //  9. the front end draws, after this call returns.
 // Between two frames the front end may report the application paused or resumed
 // (ApplicationPause); while paused it runs no frames.
@@ -92,6 +93,7 @@ void World::Frame(float unscaledDelta) {
     LateUpdatePass();
     if (sceneLoadStep) sceneLoadStep();
     DestroyPending();
+    if (commitStep) commitStep();
 }
 
 void World::EditorFrame() {
@@ -191,7 +193,8 @@ void World::RunPass(ComponentList& list, bool Component::*wants, std::uint32_t C
     const std::size_t count = list.items.size();
     for (std::size_t i = list.NextMayRun(0, count); i < count; i = list.NextMayRun(i + 1, count)) {
         // Components lie all over the heap: the next few are fetched while this one runs.
-        if (i + 8 < count) {
+        // A hole (a removed component) has nothing to fetch, and no pointer to offset.
+        if (i + 8 < count && list.items[i + 8]) {
             const char* ahead = reinterpret_cast<const char*>(list.items[i + 8]);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
@@ -563,7 +566,10 @@ void World::DestroyNow(SceneObject& object) {
     if (!Object::Resolve(self)) return;  // destroyed from inside its own OnDestroy
 
     auto& siblings = RootList(object);
-    siblings.erase(std::find(siblings.begin(), siblings.end(), object.transform_));
+    // A root of a scene being unloaded is out of its scene's list already.
+    if (auto at = std::find(siblings.begin(), siblings.end(), object.transform_);
+        at != siblings.end())
+        siblings.erase(at);
     // Out of every list, absent to every Ref; the memory goes when the graveyard is freed.
     std::function<void(SceneObject&)> release = [&](SceneObject& released) {
         for (Transform* child : released.transform_->children_)
@@ -649,10 +655,22 @@ Scene& World::CreateScene(std::string name) {
 
 void World::UnloadScene(Scene& scene) {
     tearingDown_++;
+    // The roots are taken out of the scene in one go, so that each destruction does not
+    // search and shift the list of those left (that made a large scene's unload quadratic).
+    // Roots that callbacks add meanwhile are taken in the next round.
     while (!scene.roots_.empty()) {
-        SceneObject& root = scene.roots_.front()->gameObject();
-        Destroy(root);
-        DestroyNow(root);
+        std::vector<ObjectHandle> roots;
+        roots.reserve(scene.roots_.size());
+        for (Transform* root : scene.roots_)
+            roots.push_back(root->gameObject().handle());
+        scene.roots_.clear();
+        for (ObjectHandle handle : roots) {
+            auto* root = static_cast<SceneObject*>(Object::Resolve(handle));
+            // Gone already, or moved under another object or scene by a callback.
+            if (!root || root->transform_->parent_ || root->scene_ != &scene) continue;
+            Destroy(*root);
+            DestroyNow(*root);
+        }
     }
     tearingDown_--;
     if (&scene == persistent_.get() || &scene == templates_.get()) return;

@@ -55,6 +55,7 @@ class World {
     std::function<void(float step)> physicsStep;  // one fixed physics step
     std::function<void()> tweenStep;              // advance every tween
     std::function<void()> sceneLoadStep;          // complete the scene loads that are due
+    std::function<void()> commitStep;             // store what the frame changed, at its end
 
     // A new object under parent, or a root of the given scene (the active one by default).
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr,

@@ -23,17 +23,38 @@ bool ReadBool(const Json& value, bool& out, DataContext& context) {
 }
 
 void ReadInt(const Json& value, int& out, DataContext& context) {
-    if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min() ||
-        value.get<long long>() > std::numeric_limits<int>::max()) {
+    if (!value.is_number_integer()) {
         context.Error("expected a whole number");
+        return;
+    }
+    // Unsigned first: a huge one would wrap round when read as signed.
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<unsigned long long>() <=
+                                static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                          : value.get<long long>() >= std::numeric_limits<int>::min() &&
+                                value.get<long long>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        context.Error(fmt::format("the number {} is out of range (from {} to {})", value.dump(),
+                                  std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
         return;
     }
     out = value.get<int>();
 }
 
+// A number that a float can hold (a larger one would not convert).
+bool IsFloat(const Json& value) {
+    return value.is_number() &&
+           std::fabs(value.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 void ReadFloat(const Json& value, float& out, DataContext& context) {
     if (!value.is_number()) {
         context.Error("expected a number");
+        return;
+    }
+    if (!IsFloat(value)) {
+        context.Error(fmt::format("the number {} is out of range", value.dump()));
         return;
     }
     out = value.get<float>();
@@ -50,7 +71,7 @@ void ReadString(const Json& value, std::string& out, DataContext& context) {
 void ReadFloats(const Json& value, float* out, int count, DataContext& context, const char* what) {
     bool ok = value.is_array() && static_cast<int>(value.size()) == count;
     for (int i = 0; ok && i < count; ++i)
-        ok = value[i].is_number();
+        ok = IsFloat(value[i]);
     if (!ok) {
         context.Error(fmt::format("expected {}", what));
         return;

@@ -82,7 +82,10 @@ std::vector<SceneObject*> SceneLoader::Build(const JsonDocument& document, Scene
 
 SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& pointer, Scene& scene,
                                       Transform* parent, DataContext& context) {
-    const std::string name = entry.is_object() ? entry.value("name", std::string()) : std::string();
+    // A name that is not a text is reported when the keys are read; here it is just unnamed.
+    const auto named = entry.is_object() ? entry.find("name") : entry.end();
+    const std::string name =
+        named != entry.end() && named->is_string() ? named->get<std::string>() : std::string();
     // A nameless placement is named by its template and the line it stands on, so that the
     // fifth of five unnamed pizzas can be told from the others.
     std::string display = name.empty() ? "(unnamed)" : name;

@@ -11,8 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -506,16 +506,10 @@ std::string SceneSaver::Save(const Scene& scene, const std::filesystem::path& fi
                              const std::string& leadingComment) {
     const Text written = Write(scene, leadingComment);
     if (!written.fault.empty()) return file.filename().string() + ": " + written.fault;
-    std::filesystem::path temporary = file;
-    temporary += ".saving";
-    if (std::string fault = AtomicFile::WriteFlushed(temporary, written.text); !fault.empty())
-        return fault;
-    if (std::string fault = CheckLoads(temporary, file.filename().string()); !fault.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return fault;
-    }
-    return AtomicFile::Replace(temporary, file);
+    return SafeFile::WriteAtomically(file, written.text,
+                                     [&](const std::filesystem::path& temporary) {
+                                         return CheckLoads(temporary, file.filename().string());
+                                     });
 }
 
 std::string SceneSaver::LeadingComment(const std::string& fileText) {

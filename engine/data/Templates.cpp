@@ -1,7 +1,9 @@
 #include "engine/data/Templates.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -23,7 +25,16 @@ SceneObject* Templates::Get(std::string_view path) {
         Log::Error("Templates: refused the path '{}': it leaves the templates folder", path);
         return nullptr;
     }
-    if (!std::filesystem::exists(file)) return nullptr;
+    // A template that uses itself, directly or through others, would be copied for ever.
+    static std::vector<std::string> building;
+    if (auto at = std::find(building.begin(), building.end(), path); at != building.end()) {
+        std::string cycle;
+        for (; at != building.end(); ++at)
+            cycle += *at + " -> ";
+        Log::Error("Templates/{}.json: the template uses itself: {}{}", path, cycle, path);
+        return nullptr;
+    }
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file))) return nullptr;
     const JsonDocument document =
         JsonDocument::Load(file, "Templates/" + std::string(path) + ".json");
     if (!document.ok()) {
@@ -36,8 +47,10 @@ SceneObject* Templates::Get(std::string_view path) {
     SceneObject& holder =
         world.CreateObject("Template " + std::string(path), nullptr, &world.templateScene());
     holder.SetActive(false);
+    building.emplace_back(path);
     const std::vector<SceneObject*> roots =
         SceneLoader::Build(document, world.templateScene(), &holder.transform());
+    building.pop_back();
     world.EndBatch({});
     SceneObject* root = roots.empty() ? nullptr : roots.front();
     loaded[std::string(path)] = root;

@@ -1,7 +1,7 @@
 #include "engine/prefs/Preferences.h"
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -33,8 +33,14 @@ struct Store {
     std::mutex mutex;
     fs::path file;  // empty: in memory, writes nothing
     std::map<std::string, int, std::less<>> values;
-    std::string lastWriteFault;  // the fault of the last write if it failed, else empty
-    fs::path temporaryFolder;    // made by OpenTemporary; removed by its maker only
+    bool dirty = false;          // changed since the last commit
+    std::string lastWriteFault;  // the fault of the last commit if it failed, else empty
+    std::string notSaving;       // why the file is never written (it could not be read)
+    bool changedWhileNotSaving = false;
+    // The file as it was read, when it held values read as absent: kept beside the store
+    // before the first commit drops them. Empty once kept (or when there is nothing to keep).
+    std::string originalToKeep;
+    fs::path temporaryFolder;  // made by OpenTemporary; removed by its maker only
     pid_t temporaryOwner = 0;
 
     void RemoveTemporaryFolder() {
@@ -48,7 +54,11 @@ struct Store {
     void Reset() {
         values.clear();
         file.clear();
+        dirty = false;
         lastWriteFault.clear();
+        notSaving.clear();
+        changedWhileNotSaving = false;
+        originalToKeep.clear();
         RemoveTemporaryFolder();
     }
     // At exit; logs nothing, the log may be gone already.
@@ -61,34 +71,64 @@ Store& TheStore() {
 }
 
 std::string ErrnoText(int error) {
-    return std::error_code(error, std::generic_category()).message();
+    return SafeFile::ErrnoText(error);
 }
 
-std::string TemporaryPrefix(const fs::path& file) {
-    return file.filename().string() + ".tmp-";
+// A store of four integers; anything bigger is not one.
+constexpr std::size_t kMaxStoreBytes = 1 << 20;
+// Past this depth a value is certainly not an integer; the parse stops there.
+constexpr int kMaxDepth = 64;
+// Numbers out of range are read as absent one by one; a file with more is damaged.
+constexpr int kMaxOutOfRange = 64;
+
+std::string BrokenStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "unknown-time";
+    if (::localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
 }
 
-fs::path TemporaryFile(const fs::path& file) {
-    return file.parent_path() / (TemporaryPrefix(file) + std::to_string(::getpid()));
-}
-
-// Writes `text` to a temporary file beside `file`, flushes it and renames it over `file`, then
-// flushes the folder. Empty on success, else what went wrong (and the temporary file is gone).
-std::string WriteAtomically(const fs::path& file, const std::string& text) {
-    const fs::path temporary = TemporaryFile(file);
-    if (std::string fault = engine::AtomicFile::WriteFlushed(temporary, text); !fault.empty())
+// Keeps `bytes` beside `file` as "<file>.broken-<stamp>[-N]", never over another file.
+std::string KeepBeside(const fs::path& file, const std::string& bytes, fs::path& kept) {
+    const std::string base = file.string() + ".broken-" + BrokenStamp();
+    for (int n = 0; n < 10000; ++n) {
+        const fs::path name = n == 0 ? base : base + "-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(name, ec))) continue;
+        const std::string fault = SafeFile::WriteNew(name, bytes);
+        if (fault.empty()) kept = name;
         return fault;
-    return engine::AtomicFile::Replace(temporary, file);
+    }
+    return "every name " + base + "-N is taken";
 }
 
 // Rewrites the whole file with the values in memory; logs a failure (once while it repeats).
 void Save(Store& store) {
-    if (store.file.empty()) return;
-    Json document = Json::object();
-    for (const auto& [key, value] : store.values)
-        document[key] = value;
-    const std::string fault = WriteAtomically(store.file, document.dump(2) + "\n");
+    if (store.file.empty() || !store.dirty) return;
+    if (!store.notSaving.empty()) {
+        store.changedWhileNotSaving = true;
+        return;
+    }
+    std::string fault;
+    if (!store.originalToKeep.empty()) {
+        fs::path kept;
+        fault = KeepBeside(SafeFile::WriteTarget(store.file), store.originalToKeep, kept);
+        if (fault.empty()) {
+            Log::Info("prefs: kept the store as it was read in {}", kept.string());
+            store.originalToKeep.clear();
+        } else {
+            fault = "cannot keep the original beside it: " + fault;
+        }
+    }
     if (fault.empty()) {
+        Json document = Json::object();
+        for (const auto& [key, value] : store.values)
+            document[key] = value;
+        fault = SafeFile::WriteAtomically(store.file, document.dump(2) + "\n");
+    }
+    if (fault.empty()) {
+        store.dirty = false;
         if (!store.lastWriteFault.empty())
             Log::Info("prefs: saved {} again; it holds every value", store.file.string());
         store.lastWriteFault.clear();
@@ -101,8 +141,9 @@ void Save(Store& store) {
 }
 
 // Removes temporary files that writes of this process or of dead processes left beside `file`.
-void RemoveLeftovers(const fs::path& file) {
-    const std::string prefix = TemporaryPrefix(file);
+void RemoveLeftovers(const fs::path& store) {
+    const fs::path file = SafeFile::WriteTarget(store);
+    const std::string prefix = SafeFile::TemporaryPrefix(file);
     std::error_code ec;
     std::vector<fs::path> leftovers;
     for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
@@ -124,43 +165,82 @@ void RemoveLeftovers(const fs::path& file) {
         fs::remove(leftover, ec);
 }
 
-enum class ReadResult { Missing, Loaded, Broken };
+enum class ReadResult { Missing, Loaded, Broken, Unreadable };
 
-// Reads `file` into `values`; on Broken, `fault` says what is wrong with it.
-ReadResult ReadStore(const fs::path& file, std::map<std::string, int, std::less<>>& values,
-                     std::string& fault) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        fault = "cannot be read: " + ErrnoText(errno);
-        return ReadResult::Broken;
+// Builds the document, stopping past kMaxDepth, and keeps where a number out of range stood.
+struct StoreParser : nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit StoreParser(Json& root) : Base(root, false) {}
+    bool start_object(std::size_t size) { return ++depth <= kMaxDepth && Base::start_object(size); }
+    bool start_array(std::size_t size) { return ++depth <= kMaxDepth && Base::start_array(size); }
+    bool end_object() { return --depth, Base::end_object(); }
+    bool end_array() { return --depth, Base::end_array(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) {
+        fault = error.what();  // "[json.exception.parse_error.101] parse error at ..."
+        if (auto cut = fault.find("] "); cut != std::string::npos) fault.erase(0, cut + 2);
+        outOfRange = error.id == 406;
+        at = position;
+        badToken = token;
+        return false;
     }
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            fault = "cannot be read: " + ErrnoText(errno);
-            ::close(fd);
-            return ReadResult::Broken;
+    int depth = 0;
+    std::string fault;
+    bool outOfRange = false;
+    std::size_t at = 0;
+    std::string badToken;
+};
+
+// Parses the store's text. A number out of range (1e309) becomes the text "1e309", so that
+// it reads as a wrong-typed value and the rest of the file is kept.
+bool ParseStore(std::string text, Json& document, std::string& fault) {
+    for (int tries = 0; tries <= kMaxOutOfRange; ++tries) {
+        document = Json();
+        StoreParser parser(document);
+        const bool parsed = Json::sax_parse(text, &parser);
+        if (parsed && parser.depth == 0) return true;
+        if (parsed || parser.fault.empty()) {
+            fault = "not JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return false;
         }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        const std::size_t start =
+            parser.outOfRange ? text.rfind(parser.badToken, parser.at) : std::string::npos;
+        if (start == std::string::npos || parser.badToken.empty()) {
+            fault = "not JSON: " + parser.fault;
+            return false;
+        }
+        text.replace(start, parser.badToken.size(), "\"" + parser.badToken + "\"");
     }
-    ::close(fd);
+    fault = "not JSON: more than " + std::to_string(kMaxOutOfRange) + " numbers out of range";
+    return false;
+}
 
-    Json document;
-    try {
-        document = Json::parse(bytes);
-    } catch (const Json::parse_error& error) {
-        std::string what = error.what();  // "[json.exception.parse_error.101] parse error at ..."
-        if (auto cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
-        fault = "not JSON: " + what;
-        return ReadResult::Broken;
+std::string Shown(const Json& value) {
+    if (value.is_structured()) return value.is_object() ? "an object" : "a list";
+    std::string shown = value.dump();
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    return shown;
+}
+
+// Reads `file` into `values`; on Broken and Unreadable, `fault` says what is wrong with it.
+// Values of the wrong type are logged and left out. `dropped` is the file's text when a
+// commit would lose something of it (a damaged file, a value read as absent), else empty.
+ReadResult ReadStore(const fs::path& file, std::map<std::string, int, std::less<>>& values,
+                     std::string& fault, std::string& dropped) {
+    std::string bytes;
+    const SafeFile::ReadResult opened = SafeFile::Read(file, kMaxStoreBytes, bytes);
+    dropped.clear();
+    if (opened.status == SafeFile::Status::Missing) return ReadResult::Missing;
+    if (opened.status == SafeFile::Status::Refused) {
+        fault = opened.fault;
+        // Too big to be a store: damaged, and moved aside whole.
+        return fault.rfind("is larger", 0) == 0 ? ReadResult::Broken : ReadResult::Unreadable;
     }
-    if (!document.is_object()) {
-        fault = std::string("not a JSON object of integers but ") + document.type_name();
+    Json document;
+    if (!ParseStore(bytes, document, fault) || !document.is_object()) {
+        if (fault.empty())
+            fault = std::string("not a JSON object of integers but ") + document.type_name();
+        dropped = bytes;
         return ReadResult::Broken;
     }
     std::map<std::string, int, std::less<>> read;
@@ -171,10 +251,12 @@ ReadResult ReadStore(const fs::path& file, std::map<std::string, int, std::less<
         else if (value.is_number_integer())
             fits = value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
         if (!fits) {
-            std::string shown = value.dump();
-            if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-            fault = "the value of \"" + key + "\" is not an integer of the game's range: " + shown;
-            return ReadResult::Broken;
+            Log::Error(
+                "prefs: in the store {}, the value of \"{}\" is not an integer of the game's "
+                "range ({}); it reads as absent",
+                file.string(), key, Shown(value));
+            dropped = bytes;
+            continue;
         }
         read.emplace(key, value.get<int>());
     }
@@ -185,15 +267,11 @@ ReadResult ReadStore(const fs::path& file, std::map<std::string, int, std::less<
 // Renames `file` to "<file>.broken-<stamp>" (or with "-1", "-2", ...), never over another
 // file. Returns the new name, or empty with `fault` set.
 fs::path MoveAside(const fs::path& file, std::string& fault) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char stamp[32] = "unknown-time";
-    if (::localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = file.string() + ".broken-" + stamp;
+    const std::string base = file.string() + ".broken-" + BrokenStamp();
     for (int n = 0; n < 10000; ++n) {
         const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-            engine::AtomicFile::FlushFolder(file.parent_path());
+            SafeFile::FlushFolder(file.parent_path());
             return name;
         }
         if (errno == EEXIST) continue;
@@ -201,7 +279,7 @@ fs::path MoveAside(const fs::path& file, std::string& fault) {
             struct stat existing;
             if (::lstat(name.c_str(), &existing) == 0) continue;
             if (::rename(file.c_str(), name.c_str()) == 0) {
-                engine::AtomicFile::FlushFolder(file.parent_path());
+                SafeFile::FlushFolder(file.parent_path());
                 return name;
             }
         }
@@ -226,6 +304,7 @@ bool IsJsonText(std::string_view key) {
 bool Preferences::Open(const std::filesystem::path& requested) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
+    Save(store);
     store.Reset();
     if (requested.empty() || requested.filename().empty()) {
         Log::Error(
@@ -248,17 +327,27 @@ bool Preferences::Open(const std::filesystem::path& requested) {
     RemoveLeftovers(file);
 
     std::string fault;
-    if (ReadStore(file, store.values, fault) == ReadResult::Broken) {
+    std::string original;
+    const ReadResult result = ReadStore(file, store.values, fault, original);
+    if (result == ReadResult::Broken) {
         store.values.clear();
         std::string moveFault;
-        const fs::path aside = MoveAside(file, moveFault);
-        if (!aside.empty())
+        const fs::path aside = MoveAside(SafeFile::WriteTarget(file), moveFault);
+        if (!aside.empty()) {
             Log::Error("prefs: the store {} is damaged ({}); moved it to {} and starting empty",
                        file.string(), fault, aside.string());
-        else
+        } else {
             Log::Error(
                 "prefs: the store {} is damaged ({}); could not move it aside ({}); starting empty",
                 file.string(), fault, moveFault);
+            store.originalToKeep = original;  // no commit replaces it before it is kept
+        }
+    } else if (result == ReadResult::Unreadable) {
+        store.notSaving = "the store " + file.string() + " " + fault;
+        Log::Error("prefs: {}; the game goes on without saving and leaves it as it is",
+                   store.notSaving);
+    } else {
+        store.originalToKeep = original;
     }
     store.file = file;
     return true;
@@ -267,6 +356,7 @@ bool Preferences::Open(const std::filesystem::path& requested) {
 void Preferences::OpenTemporary() {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
+    Save(store);
     store.Reset();
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
@@ -285,7 +375,31 @@ void Preferences::OpenTemporary() {
 void Preferences::Close() {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
+    Save(store);
     store.Reset();
+}
+
+void Preferences::Commit() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Save(store);
+}
+
+std::string Preferences::SaveFault() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    if (store.file.empty()) return {};
+    if (!store.notSaving.empty())
+        return store.changedWhileNotSaving ? "not saved: " + store.notSaving : std::string();
+    if (!store.lastWriteFault.empty())
+        return "could not save " + store.file.string() + ": " + store.lastWriteFault;
+    return {};
+}
+
+std::string Preferences::NotSavingReason() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return store.notSaving;
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
@@ -309,7 +423,7 @@ void Preferences::SetInt(std::string_view key, int value) {
         }
         store.values.emplace(std::string(key), value);
     }
-    Save(store);
+    store.dirty = true;
 }
 
 void Preferences::DeleteKey(std::string_view key) {
@@ -318,7 +432,7 @@ void Preferences::DeleteKey(std::string_view key) {
     auto it = store.values.find(key);
     if (it == store.values.end()) return;
     store.values.erase(it);
-    Save(store);
+    store.dirty = true;
 }
 
 bool Preferences::HasKey(std::string_view key) {

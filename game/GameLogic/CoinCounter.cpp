@@ -1,5 +1,6 @@
 #include "game/GameLogic/CoinCounter.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/core/MissingReference.h"
@@ -10,10 +11,13 @@
 #include "game/GameLogic/LevelStarter.h"
 #include "game/GameLogic/UIFXCaller.h"
 #include "game/UI/UImanager.h"
+#include "game/Utils/GameStatesManager.h"
 
 namespace {
 
 constexpr const char* kCoinsKey = "Coins";
+
+using com::bramvik::template_::GameStatesManager;
 
 }  // namespace
 
@@ -21,6 +25,7 @@ void CoinCounter::Awake() {
     gameVariables = GameVariables::Default();
     if (!gameVariables)
         throw engine::MissingReference("the settings asset Settings/DefaultSettings is absent");
+    GameStatesManager::onGameOver.Subscribe(*this, &CoinCounter::GameStatesManagerOnGameOver);
     if (!gameVariables->fromLoader) {
         LoadCoins();
         return;
@@ -33,10 +38,23 @@ void CoinCounter::Awake() {
 
 void CoinCounter::OnDestroy() {
     engine::SceneManager::sceneLoaded.Unsubscribe(*this, &CoinCounter::DummyPath);
-    // Coins that landed after the save would otherwise be lost: keep the total they made.
-    // The score the screens were handed stays as it was.
-    if (coinSaved_ && storedCoinCount && currentCoinCount_ > *storedCoinCount)
-        engine::Preferences::SetInt(kCoinsKey, currentCoinCount_);
+    GameStatesManager::onGameOver.Unsubscribe(*this, &CoinCounter::GameStatesManagerOnGameOver);
+    StoreLateCoins();
+}
+
+// A won level advances the stored level index in this frame: the coins that landed since the
+// save go to the store with it, in the same commit, so that no kill can keep the one without
+// the other.
+void CoinCounter::GameStatesManagerOnGameOver(bool _iswin) {
+    if (_iswin) StoreLateCoins();
+}
+
+// Coins that landed after the save would otherwise be lost: keep the total they made.
+// The score the screens were handed stays as it was.
+void CoinCounter::StoreLateCoins() {
+    if (!coinSaved_ || !storedCoinCount || currentCoinCount_ <= *storedCoinCount) return;
+    engine::Preferences::SetInt(kCoinsKey, currentCoinCount_);
+    storedCoinCount = currentCoinCount_;
 }
 
 void CoinCounter::DummyPath(engine::Scene& /*scene*/, engine::LoadSceneMode /*mode*/) {
@@ -54,8 +72,9 @@ void CoinCounter::PlusOne() {
 }
 
 void CoinCounter::IncreaseCoins() {
-    currentCoinCount_++;
-    levelCoins_++;
+    // A total at the top of the range stays there rather than wrapping round to a debt.
+    if (currentCoinCount_ < INT_MAX) currentCoinCount_++;
+    if (levelCoins_ < INT_MAX) levelCoins_++;
     ShowCoins();
 }
 

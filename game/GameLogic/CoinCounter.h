@@ -39,6 +39,8 @@ class CoinCounter : public engine::Component {
     void IncreaseCoins();
     void ShowCoins();
     void DummyPath(engine::Scene& scene, engine::LoadSceneMode mode);
+    void GameStatesManagerOnGameOver(bool _iswin);
+    void StoreLateCoins();
 
     int currentCoinCount_ = 0;
     int levelCoins_ = 0;

@@ -1,5 +1,7 @@
 #include "game/UI/UImanager.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/core/SceneObject.h"
@@ -15,7 +17,10 @@ using com::bramvik::template_::GameStatesManager;
 namespace com::bramvik::game {
 
 void UImanager::IncreaseScore(int _score) {
-    instance.get()->score += _score;
+    // Saturating: a score at the top of the range stays there.
+    int& score = instance.get()->score;
+    score = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(score) + _score, INT_MIN, INT_MAX));
 }
 
 int UImanager::GetCurrentScore() {

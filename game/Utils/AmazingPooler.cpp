@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/MissingReference.h"
 #include "engine/core/Random.h"
@@ -50,6 +52,14 @@ void AmazingPooler::CreatePool() {
     engine::Scene& scene = gameObject().scene();
     engine::SceneObject& container = engine::World::Get().CreateObject(
         fmt::format("[POOLER]_{0}", original->name), nullptr, &scene);
+    // The editor offers 1 to 50 copies; a hand-edited count outside that would make none, or
+    // freeze the load making millions.
+    if (PoolSize < minPoolSize || PoolSize > maxPoolSize) {
+        const int clamped = std::clamp(PoolSize, minPoolSize, maxPoolSize);
+        Log::Warning("AmazingPooler on '{}': PoolSize {} is outside {} to {}; using {}", name(),
+                     PoolSize, minPoolSize, maxPoolSize, clamped);
+        PoolSize = clamped;
+    }
     for (int i = 0; i < PoolSize; ++i) {
         engine::SceneObject& copy = engine::Instantiate(*original, nullptr, &scene);
         copy.SetActive(false);

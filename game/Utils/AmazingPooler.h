@@ -27,6 +27,9 @@ class AmazingPooler : public engine::Component {
 
     // Frames a sharing pooler waits for the shared pool before it says so.
     static constexpr int sharedPoolWarningFrames = 60;
+    // The copies a pool may make, as the editor offers them; PoolSize is clamped to these.
+    static constexpr int minPoolSize = 1;
+    static constexpr int maxPoolSize = 50;
 
     std::string SpawnableObject;  // template path: assets/Templates/PATH.json
     int PoolSize = 5;             // 1 to 50

@@ -1,6 +1,7 @@
 #include "game/Utils/LevelManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -33,7 +34,9 @@ void LevelManager::GameStatesManagerOnGameOver(bool _iswin) {
 void LevelManager::IncreaseLevel() {
     const int current = GetCurrentLevel();
     engine::Log::Info("Will Increase level: {}", current);
-    engine::Preferences::SetInt(GameConst::PREFS_CURRENT_LEVEL, current + 1);
+    // The last index there is stays the last one rather than wrapping round to level 1.
+    engine::Preferences::SetInt(GameConst::PREFS_CURRENT_LEVEL,
+                                current < INT_MAX ? current + 1 : current);
     engine::Log::Info("After Increase level: {}", GetCurrentLevel());
 }
 

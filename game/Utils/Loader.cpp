@@ -107,6 +107,10 @@ std::string Loader::ChooseLevelScene() {
     if (index >= static_cast<int>(sceneNames.size())) return kRandomLevelScene;
     if (!engine::BuildList::Contains(sceneNames[index])) {
         // The stored progress names a level this build cannot load: start over.
+        engine::Log::Warning(
+            "Loader: the stored level {} names the scene '{}', which this build cannot load; "
+            "starting again from the first level",
+            index, sceneNames[index]);
         engine::Preferences::DeleteKey(GameConst::PREFS_CURRENT_LEVEL);
         index = currentSceneIndex();
     }

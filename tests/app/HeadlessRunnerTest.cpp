@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +160,46 @@ TEST_F(HeadlessRunnerTest, StoreThatCannotBeOpenedStopsTheRunWithCodeOne) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("taken/prefs.json"), std::string::npos) << run.err;
     EXPECT_EQ(engine::Time::frameCount(), 0);
+}
+
+// A run whose earnings cannot be stored says so in its summary and fails, but plays on.
+TEST_F(HeadlessRunnerTest, ValuesThatCouldNotBeSavedFailTheRunAndTheSummarySaysWhy) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& store);
+        const char* fault;  // in "saveFault"
+        bool notSaving;     // the store could not even be read
+    };
+    const Case cases[] = {
+        {"read-only",
+         [](const std::filesystem::path& store) {
+             std::ofstream(store) << R"({"Coins": 7})";
+             std::filesystem::permissions(store, std::filesystem::perms::owner_read);
+         },
+         "read-only", false},
+        {"a folder",
+         [](const std::filesystem::path& store) { std::filesystem::create_directory(store); },
+         "is a folder", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::ResetEverything();
+        apptest::TempFolder folder;
+        RunnerOptions options = Options("Boot", 6000);
+        options.autoplay = true;
+        options.levels = 1;
+        options.prefs = folder.path() / "prefs.json";
+        c.make(*options.prefs);
+        RunResult run = RunWith(options);
+        EXPECT_EQ(run.code, 1);
+        json summary = Summary(run.out);
+        EXPECT_EQ(summary["levelsWon"], 1);  // the game went on
+        EXPECT_EQ(summary["saved"], false);
+        EXPECT_NE(summary.value("saveFault", "").find(c.fault), std::string::npos) << summary;
+        EXPECT_EQ(summary.contains("notSaving"), c.notSaving);
+        EXPECT_NE(run.err.find("the values were not saved"), std::string::npos) << run.err;
+        std::filesystem::permissions(*options.prefs, std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(HeadlessRunnerTest, SceneOutsideTheBuildListIsRefusedBeforeAnythingRuns) {

@@ -1,6 +1,7 @@
 // Sessions recorded with --record and played again with --replay: a replay ends where the
 // recorded run ended, and a damaged recording is refused with a clear line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -230,7 +231,15 @@ TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAClearLineAndCodeTwo) {
     const std::string head = R"({"format":"moodgrid-recording","version":1,)";
     const std::vector<DamagedFile> files = {
         {"not json", "{\"format\": \"moodgrid-recording\",\n  \"version\": 1,,}",
-         "is not valid JSON: parse error at line 2, column 16"},
+         "is not valid JSON: line 2, column 16"},
+        {"number out of range", head + R"("seed":1e309,"scene":"FixtureLevel"})",
+         "the number 1e309 is out of range"},
+        {"nested past the limit",
+         head + R"("seed":)" + std::string(5000, '[') + std::string(5000, ']') + "}",
+         "nested deeper than 128 levels"},
+        {"delta out of a float's range",
+         head + R"("seed":1,"scene":"FixtureLevel","prefs":{},"frames":[{"delta":1e300}]})",
+         "the field 'frames[0].delta' is not a number in range"},
         {"another format", R"({"format":"savegame","version":1})", "is not a moodgrid recording"},
         {"a list", "[1, 2]", "is not a moodgrid recording"},
         {"another version",
@@ -268,6 +277,12 @@ TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAClearLineAndCodeTwo) {
         RunLine({"--headless", "--replay", (folder.path() / "none.json").string()});
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("cannot read the recording"), std::string::npos) << missing.err;
+    // A FIFO in its place is refused at once, never waited on.
+    const std::filesystem::path fifo = folder.path() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const RunResult special = RunLine({"--headless", "--replay", fifo.string()});
+    EXPECT_EQ(special.code, 2);
+    EXPECT_NE(special.err.find("it is a FIFO"), std::string::npos) << special.err;
 }
 
 // The fields of a summary that say how a run ended, the same whichever front end played it.

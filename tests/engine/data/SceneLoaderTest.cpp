@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -162,10 +165,78 @@ const BadFile kBadFiles[] = {
      "\"settings\": \"Settings/OtherType\"}]}]}",
      "objects/Chef/Holder/settings: the asset is of another type"},
     {"UnreadableFile", nullptr, "Scenes/Level_3.json: cannot be read"},
+    // Out of even a double's range: the parser's own error, which used to escape every catch.
+    {"NumberOutOfEveryRange",
+     "{\"objects\": [{\"name\": \"Chef\",\n \"components\": [{\"type\": \"Holder\", "
+     "\"speed\": 1e309}]}]}",
+     "Scenes/Level_3.json: line 2, column 45: the number 1e309 is out of range"},
+    {"FloatOutOfRange",
+     "{\"objects\": [{\"name\": \"Chef\",\n \"components\": [{\"type\": \"Holder\", "
+     "\"speed\": 1e39}]}]}",
+     "Scenes/Level_3.json:2: objects/Chef/Holder/speed: the number 1e+39 is out of range"},
+    {"WholeNumberOutOfRange",
+     "{\"objects\": [{\"name\": \"Chef\",\n \"components\": [{\"type\": \"Holder\", "
+     "\"count\": 18446744073709551615}]}]}",
+     "objects/Chef/Holder/count: the number 18446744073709551615 is out of range"},
+    {"NestedPastTheLimit",
+     "{\"objects\": [{\"name\": \"Chef\", \"children\": "
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[",
+     "Scenes/Level_3.json: line 1, column 168: nested deeper than 128 levels"},
+    {"NameNotAText", "{\"objects\": [{\"name\": [0, 0]}]}",
+     "Scenes/Level_3.json:1: objects/(unnamed)/name: expected a text"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder of data files written for one test, removed after it.
+class DataFolder {
+  public:
+    DataFolder()
+        : root_(std::filesystem::temp_directory_path() /
+                ("moodgrid-datafolder-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(root_ / "Scenes");
+        Write("Scenes/BuildList.json", R"({"scenes": ["Level_3"]})");
+        engine::Resources::SetAssetsRoot(root_);
+    }
+    ~DataFolder() { std::filesystem::remove_all(root_); }
+    void Write(const std::string& relative, const std::string& text) const {
+        std::filesystem::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative) << text;
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+  private:
+    std::filesystem::path root_;
+};
+
+TEST_F(SceneLoaderTest, ATemplateThatUsesItselfIsAnErrorNamingTheCycle) {
+    DataFolder folder;
+    folder.Write("Templates/Loop/A.json",
+                 R"({"object": {"name": "A", "children": [{"template": "Loop/B"}]}})");
+    folder.Write("Templates/Loop/B.json",
+                 R"({"object": {"name": "B", "children": [{"template": "Loop/A"}]}})");
+    folder.Write("Scenes/Level_3.json", R"({"objects": [{"template": "Loop/A"}]})");
+
+    SceneManager::LoadNow("Level_3", LoadSceneMode::Single);
+    EXPECT_TRUE(engine::Log::CapturedContains(
+        "Templates/Loop/A.json: the template uses itself: Loop/A -> Loop/B -> Loop/A"))
+        << (engine::Log::Captured().empty() ? "" : engine::Log::Captured()[0].text);
+    // The rest of what could be built stands: A, and B inside it.
+    ASSERT_EQ(SceneManager::GetActiveScene()->roots().size(), 1u);
+    EXPECT_EQ(Find("A").transform().childCount(), 1);
+}
+
+TEST_F(SceneLoaderTest, AFifoInPlaceOfASceneIsRefusedAtOnce) {
+    DataFolder folder;
+    ASSERT_EQ(::mkfifo((folder.root() / "Scenes" / "Level_3.json").c_str(), 0644), 0);
+    engine::Scene* scene = SceneManager::LoadNow("Level_3", LoadSceneMode::Single);
+    ASSERT_NE(scene, nullptr);  // an empty scene, and the game goes on
+    EXPECT_EQ(Errors(), 1u);
+    EXPECT_TRUE(engine::Log::CapturedContains("Scenes/Level_3.json: is a FIFO"));
+}
 
 TEST_F(SceneLoaderTest, ResourcesAreSharedAndPathsOutsideTheFolderAreRefused) {
     auto* probe = engine::Resources::Load<datatest::ProbeSettings>("Settings/Probe");

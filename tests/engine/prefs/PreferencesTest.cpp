@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -189,7 +190,9 @@ TEST_F(PreferencesTest, DeleteKeyRemovesItForGood) {
 TEST_F(PreferencesTest, DeletingTheLastKeyLeavesAnEmptyObject) {
     ASSERT_TRUE(Preferences::Open(File()));
     Preferences::SetInt("Coins", 12);
+    Preferences::Commit();
     Preferences::DeleteKey("Coins");
+    Preferences::Commit();
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(File())), nlohmann::json::object());
     Reopen();
     EXPECT_TRUE(Preferences::All().empty());
@@ -199,12 +202,15 @@ TEST_F(PreferencesTest, DeletingTheLastKeyLeavesAnEmptyObject) {
 TEST_F(PreferencesTest, ChangesThatChangeNothingWriteNothing) {
     ASSERT_TRUE(Preferences::Open(File()));
     Preferences::SetInt("Coins", 12);
+    Preferences::Commit();
     ASSERT_TRUE(fs::exists(File()));
     fs::remove(File());  // a write would bring it back
     Preferences::SetInt("Coins", 12);
     Preferences::DeleteKey("NotThere");
+    Preferences::Commit();
     EXPECT_FALSE(fs::exists(File()));
     Preferences::SetInt("Coins", 13);
+    Preferences::Commit();
     EXPECT_TRUE(fs::exists(File()));
 }
 
@@ -212,6 +218,7 @@ TEST_F(PreferencesTest, FileIsOneJsonObjectOfIntegers) {
     ASSERT_TRUE(Preferences::Open(File()));
     Preferences::SetInt("Coins", 12);
     Preferences::SetInt("CurrentLevel", 3);
+    Preferences::Commit();
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(File())),
               nlohmann::json::parse(R"({"Coins": 12, "CurrentLevel": 3})"));
     EXPECT_TRUE(NamesStartingWith(Folder(), "prefs.json.tmp").empty());
@@ -231,9 +238,11 @@ TEST_F(PreferencesTest, MissingFileIsAnEmptyStoreAndTheFolderIsMade) {
     EXPECT_EQ(Preferences::Path(), file);
     EXPECT_TRUE(Preferences::All().empty());
     EXPECT_TRUE(fs::is_directory(file.parent_path()));
-    EXPECT_FALSE(fs::exists(file));  // made on the first write only
+    EXPECT_FALSE(fs::exists(file));  // made on the first commit only
     EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 0u);
     Preferences::SetInt("Coins", 1);
+    EXPECT_FALSE(fs::exists(file));
+    Preferences::Commit();
     EXPECT_TRUE(fs::exists(file));
 }
 
@@ -281,6 +290,7 @@ TEST_F(PreferencesTest, OpenTemporaryGivesAFreshStoreInANewFolderRemovedOnClose)
     EXPECT_TRUE(fs::is_directory(first.parent_path()));
     EXPECT_TRUE(Preferences::All().empty());
     Preferences::SetInt("Coins", 12);
+    Preferences::Commit();
     EXPECT_TRUE(fs::exists(first));
 
     Preferences::OpenTemporary();
@@ -310,22 +320,32 @@ TEST_F(PreferencesTest, NonUtf8KeyIsRefusedWithAnError) {
 TEST_F(PreferencesTest, FailedWriteLogsOneErrorAndKeepsTheValueInMemory) {
     ASSERT_TRUE(Preferences::Open(File()));
     Preferences::SetInt("Coins", 1);
+    Preferences::Commit();
+    EXPECT_EQ(Preferences::SaveFault(), "");
     // A folder where the temporary file goes makes every write fail, even for root.
     const fs::path blocker = Folder() / ("prefs.json.tmp-" + std::to_string(::getpid()));
     fs::create_directory(blocker);
 
     Preferences::SetInt("Coins", 2);
+    Preferences::Commit();
     EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1u);
     EXPECT_TRUE(Log::CapturedContains(File().string()));
     EXPECT_EQ(Preferences::GetInt("Coins"), 2);
+    // Never reported as success while the values are only in memory.
+    EXPECT_NE(Preferences::SaveFault().find("could not save " + File().string()), std::string::npos)
+        << Preferences::SaveFault();
     Preferences::SetInt("Level", 3);  // the same fault again: no flood of lines
+    Preferences::Commit();
     Preferences::DeleteKey("Coins");
+    Preferences::Commit();
     EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1u);
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(File())), nlohmann::json::parse(R"({"Coins": 1})"));
 
     fs::remove(blocker);
-    Preferences::SetInt("Level", 4);  // the next write saves everything held in memory
+    Preferences::SetInt("Level", 4);  // the next commit saves everything held in memory
+    Preferences::Commit();
     EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1u);
+    EXPECT_EQ(Preferences::SaveFault(), "");
     Reopen();
     EXPECT_EQ(Preferences::All(), (std::map<std::string, int>{{"Level", 4}}));
 }
@@ -363,6 +383,7 @@ struct ChildProgress {
         progress.started = n;
         Preferences::SetInt("Counter", n);
         Preferences::SetInt("Twice", 2 * n);
+        Preferences::Commit();  // one frame's changes: one commit
         progress.done = n;
     }
     ::_exit(0);
@@ -416,11 +437,9 @@ TEST_F(PreferencesTest, KilledWritesLeaveTheOldOrTheNewValuesNeverABrokenFile) {
         EXPECT_GE(value, seen);
         EXPECT_GE(value, progress->done.load());
         EXPECT_LE(value, progress->started.load());
-        // "Twice" follows "Counter": written with it, or one step behind when the kill came
-        // between the two writes, or still as it was when nothing since then was written.
+        // "Twice" is committed with "Counter": a kill keeps both or neither.
         const int twice = Preferences::GetInt("Twice", -1);
-        const bool allowed = twice == 2 * value || (value > seen && twice == 2 * (value - 1)) ||
-                             (value <= seen + 1 && twice == seenTwice);
+        const bool allowed = twice == 2 * value || (value == seen && twice == seenTwice);
         EXPECT_TRUE(allowed) << "Counter " << value << " Twice " << twice << " after Counter "
                              << seen << " Twice " << seenTwice;
         seen = value;
@@ -475,16 +494,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"JsonArray", "[1, 2, 3]", "not a JSON object"},
         DamagedCase{"JsonNumber", "12", "not a JSON object"},
         DamagedCase{"JsonNull", "null", "not a JSON object"},
-        DamagedCase{"StringValue", R"({"Coins": 12, "CurrentLevel": "three"})", "\"CurrentLevel\""},
-        DamagedCase{"FractionValue", R"({"Coins": 1.5})", "\"Coins\""},
-        DamagedCase{"BoolValue", R"({"Coins": true})", "\"Coins\""},
-        DamagedCase{"NestedValue", R"({"Coins": {"gold": 1}})", "\"Coins\""},
-        DamagedCase{"TooLarge", R"({"Coins": 2147483648})", "\"Coins\""},
-        DamagedCase{"TooSmall", R"({"Coins": -2147483649})", "\"Coins\""}),
+        DamagedCase{"NumberOutOfRangeAlone", "1e309", "not a JSON object"},
+        DamagedCase{"NestedPastTheLimit", std::string(100, '[') + std::string(100, ']'),
+                    "nested deeper than 64 levels"},
+        DamagedCase{"FarTooBig", "{\"Coins\": 1" + std::string(2 << 20, ' ') + "}",
+                    "is larger than"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, EachDamagedFileGetsItsOwnNameNeverOverwritingAnEarlierOne) {
-    const std::vector<std::string> damages = {"first {", "[\"second\"]", "{\"third\": 0.5}"};
+    const std::vector<std::string> damages = {"first {", "[\"second\"]", "\"third\""};
     for (const std::string& bytes : damages) {
         WriteBytes(File(), bytes);
         ASSERT_TRUE(Preferences::Open(File()));
@@ -499,15 +517,179 @@ TEST_F(PreferencesTest, EachDamagedFileGetsItsOwnNameNeverOverwritingAnEarlierOn
     EXPECT_EQ(kept, expected);
 }
 
-TEST_F(PreferencesTest, UnreadableStoreIsMovedAsideWithOneError) {
-    fs::create_directory(File());  // something that opens but cannot be read as a file
+// ---- values of the wrong type ---------------------------------------------------------------
+
+struct WrongValueCase {
+    const char* name;
+    std::string bytes;
+    std::map<std::string, int> kept;
+    std::string fault;  // a fragment of the one error line
+};
+
+class WrongValueTest : public ::testing::TestWithParam<WrongValueCase>, protected StoreFolder {};
+
+TEST_P(WrongValueTest, ReadsAsAbsentKeepsTheRestAndKeepsTheOriginalBeforeDroppingIt) {
+    const WrongValueCase& c = GetParam();
+    WriteBytes(File(), c.bytes);
+
     ASSERT_TRUE(Preferences::Open(File()));
     EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1u);
-    EXPECT_TRUE(Log::CapturedContains("cannot be read"));
-    EXPECT_TRUE(Preferences::All().empty());
+    EXPECT_TRUE(Log::CapturedContains(c.fault)) << Log::Captured().at(0).text;
+    EXPECT_TRUE(Log::CapturedContains(File().string()));
+    EXPECT_EQ(Preferences::All(), c.kept);
+    // Nothing is moved or written until a commit would drop the value.
+    EXPECT_EQ(ReadBytes(File()), c.bytes);
+    EXPECT_TRUE(NamesStartingWith(Folder(), "prefs.json.broken-").empty());
+
+    Preferences::SetInt("CurrentXP", 5);
+    Preferences::Commit();
+    const std::vector<std::string> kept = NamesStartingWith(Folder(), "prefs.json.broken-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(Folder() / kept[0]), c.bytes);
+    EXPECT_EQ(Preferences::SaveFault(), "");
+
+    std::map<std::string, int> after = c.kept;
+    after["CurrentXP"] = 5;
+    Reopen();
+    EXPECT_EQ(Preferences::All(), after);
+    Preferences::SetInt("CurrentXP", 6);  // kept once: later commits keep nothing more
+    Preferences::Commit();
     EXPECT_EQ(NamesStartingWith(Folder(), "prefs.json.broken-").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WrongValueTest,
+    ::testing::Values(
+        WrongValueCase{"Text",
+                       R"({"Coins": 12, "CurrentLevel": "three"})",
+                       {{"Coins", 12}},
+                       "\"CurrentLevel\" is not an integer of the game's range (\"three\")"},
+        WrongValueCase{
+            "Fraction", R"({"Coins": 1.5, "CurrentLevel": 2})", {{"CurrentLevel", 2}}, "\"Coins\""},
+        WrongValueCase{
+            "Bool", R"({"Coins": true, "CurrentLevel": 2})", {{"CurrentLevel", 2}}, "\"Coins\""},
+        WrongValueCase{"Nested",
+                       R"({"Coins": {"gold": 1}, "CurrentLevel": 2})",
+                       {{"CurrentLevel", 2}},
+                       "(an object)"},
+        WrongValueCase{"TooLarge",
+                       R"({"Coins": 2147483648, "CurrentLevel": 2})",
+                       {{"CurrentLevel", 2}},
+                       "\"Coins\""},
+        WrongValueCase{"TooSmall",
+                       R"({"Coins": -2147483649, "CurrentLevel": 2})",
+                       {{"CurrentLevel", 2}},
+                       "\"Coins\""},
+        // Out of even a double's range: the parser's own error, which used to stop every start.
+        WrongValueCase{"OutOfEveryRange",
+                       R"({"Coins": 1e309, "CurrentLevel": 2})",
+                       {{"CurrentLevel", 2}},
+                       "(\"1e309\")"}),
+    [](const ::testing::TestParamInfo<WrongValueCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// ---- stores that cannot be read -----------------------------------------------------------
+
+// Puts something that is not a readable file where the store is.
+struct UnreadableCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    std::string fault;
+};
+
+class UnreadableStoreTest : public ::testing::TestWithParam<UnreadableCase>,
+                            protected StoreFolder {};
+
+TEST_P(UnreadableStoreTest, IsReportedNeverMovedNorWrittenAndTheRunSaysItDidNotSave) {
+    const UnreadableCase& c = GetParam();
+    c.make(File());
+    ASSERT_TRUE(Preferences::Open(File()));  // returns at once, a FIFO included
+    EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1u);
+    EXPECT_TRUE(Log::CapturedContains(c.fault)) << Log::Captured().at(0).text;
+    EXPECT_TRUE(Log::CapturedContains("without saving"));
+    EXPECT_NE(Preferences::NotSavingReason().find(File().string()), std::string::npos);
+    EXPECT_TRUE(Preferences::All().empty());
+    EXPECT_EQ(Preferences::SaveFault(), "");  // nothing lost yet
+
+    Preferences::SetInt("Coins", 1);  // the game goes on, in memory
+    Preferences::Commit();
+    EXPECT_EQ(Preferences::GetInt("Coins"), 1);
+    EXPECT_NE(Preferences::SaveFault().find("not saved"), std::string::npos);
+    Preferences::Close();
+    EXPECT_TRUE(NamesStartingWith(Folder(), "prefs.json.broken-").empty());
+    EXPECT_EQ(NamesStartingWith(Folder(), "prefs.json"), std::vector<std::string>{"prefs.json"});
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(File())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableStoreTest,
+    ::testing::Values(UnreadableCase{"Folder",
+                                     [](const fs::path& file) { fs::create_directory(file); },
+                                     "is a folder"},
+                      UnreadableCase{"Fifo",
+                                     [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); },
+                                     "is a FIFO"}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(PreferencesTest, StoreWithoutReadPermissionIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    WriteBytes(File(), R"({"Coins": 12})");
+    fs::permissions(File(), fs::perms::none);
+    ASSERT_TRUE(Preferences::Open(File()));
+    EXPECT_TRUE(Log::CapturedContains("Permission denied"));
     Preferences::SetInt("Coins", 1);
-    EXPECT_TRUE(fs::is_regular_file(File()));
+    Preferences::Close();
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(File()), R"({"Coins": 12})");
+}
+
+// ---- links, read-only stores, one commit per frame ----------------------------------------
+
+TEST_F(PreferencesTest, StoreThatIsASymbolicLinkIsWrittenThroughToItsTarget) {
+    fs::create_directory(Folder() / "real");
+    const fs::path target = Folder() / "real" / "store.json";
+    WriteBytes(target, R"({"Coins": 3})");
+    fs::create_symlink(fs::path("real") / "store.json", File());
+
+    ASSERT_TRUE(Preferences::Open(File()));
+    EXPECT_EQ(Preferences::GetInt("Coins"), 3);
+    Preferences::SetInt("Coins", 4);
+    Preferences::Commit();
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(target)), nlohmann::json::parse(R"({"Coins": 4})"));
+    EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 0u);
+}
+
+TEST_F(PreferencesTest, ReadOnlyStoreIsNotOverwrittenAndTheFaultIsKept) {
+    WriteBytes(File(), R"({"Coins": 3})");
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read);
+    ASSERT_TRUE(Preferences::Open(File()));
+    Preferences::SetInt("Coins", 4);
+    Preferences::Commit();
+    EXPECT_EQ(ReadBytes(File()), R"({"Coins": 3})");
+    EXPECT_TRUE(Log::CapturedContains("read-only"));
+    EXPECT_NE(Preferences::SaveFault().find("read-only"), std::string::npos);
+    Preferences::Close();  // the values stay unsaved; the file stays as it was
+    EXPECT_EQ(ReadBytes(File()), R"({"Coins": 3})");
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(PreferencesTest, ChangesWaitForTheCommitAndAreSeenAtOnce) {
+    ASSERT_TRUE(Preferences::Open(File()));
+    Preferences::SetInt("Coins", 1);
+    Preferences::SetInt("CurrentLevel", 2);
+    EXPECT_EQ(Preferences::GetInt("CurrentLevel"), 2);  // read back before any write
+    EXPECT_FALSE(fs::exists(File()));
+    Preferences::Commit();
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(File())),
+              nlohmann::json::parse(R"({"Coins": 1, "CurrentLevel": 2})"));
+    Preferences::SetInt("Coins", 5);
+    Preferences::Close();  // what the last frame left is committed at the end
+    ASSERT_TRUE(Preferences::Open(File()));
+    EXPECT_EQ(Preferences::GetInt("Coins"), 5);
 }
 
 // ---- where the player's store lives --------------------------------------------------------

@@ -99,6 +99,24 @@ TEST_F(AmazingPoolerTest, TheOwnerMakesInactiveNamedCopiesUnderOneContainer) {
     EXPECT_EQ(Errors() + Warnings(), 0u);
 }
 
+TEST_F(AmazingPoolerTest, APoolSizeOutsideOneToFiftyIsClampedWithAWarning) {
+    struct Case {
+        int authored;
+        std::size_t made;
+    };
+    for (const Case c : {Case{0, 1}, Case{-7, 1}, Case{51, 50}, Case{2000000000, 50}}) {
+        SCOPED_TRACE(c.authored);
+        engine::Log::StartCapture();
+        AmazingPooler& pooler = Pooler([&](AmazingPooler& p) { p.PoolSize = c.authored; });
+        EXPECT_EQ(pooler.PoolContents.size(), c.made);
+        EXPECT_EQ(Warnings(), 1u);
+        EXPECT_TRUE(engine::Log::CapturedContains("PoolSize " + std::to_string(c.authored) +
+                                                      " is outside 1 to 50; using " +
+                                                      std::to_string(c.made),
+                                                  engine::LogLevel::Warning));
+    }
+}
+
 TEST_F(AmazingPoolerTest, AMissingTemplateFailsTheCreationWithAnError) {
     AmazingPooler& pooler = Pooler([](AmazingPooler& p) { p.SpawnableObject = "Nowhere"; });
     EXPECT_FALSE(pooler.PoolCreated);

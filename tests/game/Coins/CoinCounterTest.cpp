@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/prefs/Preferences.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/Text.h"
@@ -118,6 +120,42 @@ TEST_F(CoinCounterTest, CoinsAfterTheSaveAreShownAndKeptWhenTheCounterGoes) {
         EXPECT_EQ(Stored(), c.storedAtEnd);
         EXPECT_EQ(Score(), c.after >= 0 ? 3 : 0);  // the score never takes the late coins
     }
+}
+
+// A won level advances the stored level index in its gameOver frame: the coins that landed
+// since the save are stored in the same frame, so the same commit holds them both.
+TEST_F(CoinCounterTest, CoinsAfterTheSaveAreStoredWhenTheLevelIsWon) {
+    using com::bramvik::template_::GameStates;
+    using com::bramvik::template_::GameStatesManager;
+    Preferences::SetInt("Coins", 120);
+    CoinCounter& counter = MakeCounter(*starter);
+    counter.PlusOne();
+    starter->EndLevel(10);
+    Step(1);
+    ASSERT_EQ(Stored(), 121);
+    counter.PlusOne();
+    counter.PlusOne();
+    GameStatesManager::ChangeGameState(GameStates::gameOver, false);
+    EXPECT_EQ(Stored(), 121);  // a lost level advances nothing: the late coins wait
+    GameStatesManager::ChangeGameState(GameStates::gameOver, true);
+    EXPECT_EQ(Stored(), 123);
+    EXPECT_EQ(Score(), 1);  // the score never takes the late coins
+    counter.PlusOne();
+    engine::Component::Destroy(counter.gameObject());
+    Step(1);
+    EXPECT_EQ(Stored(), 124);
+}
+
+TEST_F(CoinCounterTest, CountsStopAtTheTopOfTheRange) {
+    Preferences::SetInt("Coins", INT_MAX - 1);
+    CoinCounter& counter = MakeCounter(*starter);
+    for (int i = 0; i < 3; ++i)
+        counter.PlusOne();
+    EXPECT_EQ(counter.currentCoinCount(), INT_MAX);
+    EXPECT_EQ(Shown(counter), std::to_string(INT_MAX));
+    starter->EndLevel(10);
+    Step(1);
+    EXPECT_EQ(Stored(), INT_MAX);
 }
 
 TEST_F(CoinCounterTest, ThroughTheLoaderTheTotalLoadsAtEverySceneLoad) {

@@ -2,6 +2,8 @@
 // win, and the level starter's begin and end.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <set>
 
 #include "engine/prefs/Preferences.h"
@@ -114,6 +116,10 @@ TEST_F(LevelFlowTest, AWonLevelAdvancesTheStoredLevelAndALostOneDoesNot) {
     EXPECT_TRUE(engine::Log::CapturedContains("After Increase level: 1", engine::LogLevel::Info));
     engine::Preferences::SetInt("CurrentLevel", -4);  // a damaged value reads as the first level
     EXPECT_EQ(LevelManager::GetCurrentLevel(), 0);
+    // The last index there is stays the last one rather than wrapping round to a negative.
+    engine::Preferences::SetInt("CurrentLevel", INT_MAX);
+    GameStatesManager::ChangeGameState(GameStates::gameOver, true);
+    EXPECT_EQ(LevelManager::GetCurrentLevel(), INT_MAX);
 }
 
 TEST_F(LevelFlowTest, TheSliderLabelAndColourFollowTheShareOfHappyCharacters) {

@@ -106,6 +106,15 @@ TEST_P(LevelChoiceTest, TheStoredIndexPicksTheLevelScene) {
     EXPECT_FALSE(CoverShown());  // the cover goes whatever was loaded
     EXPECT_EQ(Errors(), choice.errors);
     EXPECT_EQ(engine::Log::CapturedContains("'Level_X'"), choice.errors > 0);
+    // Starting over is said once, naming the stored index and its scene.
+    const bool startsOver = choice.stored && !choice.storedAfter;
+    EXPECT_EQ(Warnings(), startsOver ? 1u : 0u);
+    if (startsOver) {
+        EXPECT_TRUE(engine::Log::CapturedContains(
+            "Loader: the stored level 2 names the scene 'Level_Missing', which this build "
+            "cannot load",
+            engine::LogLevel::Warning));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
