@@ -53,13 +53,17 @@ void SceneManager::CompleteDueLoads() {
 
 Scene* SceneManager::LoadNow(std::string_view name, LoadSceneMode mode) {
     if (Refuse(name)) return nullptr;
+    const std::string file = "Scenes/" + std::string(name) + ".json";
+    return LoadDocumentNow(name, JsonDocument::Load(Resources::AssetsRoot() / file, file), mode);
+}
+
+Scene* SceneManager::LoadDocumentNow(std::string_view name, const JsonDocument& document,
+                                     LoadSceneMode mode) {
     World& world = World::Get();
     if (mode == LoadSceneMode::Single)
         while (!world.scenes().empty())
             world.UnloadScene(*world.scenes().back());
-    const std::string file = "Scenes/" + std::string(name) + ".json";
-    const JsonDocument document = JsonDocument::Load(Resources::AssetsRoot() / file, file);
-    if (!document.ok()) Log::Error("{}: {}", file, document.error());
+    if (!document.ok()) Log::Error("{}: {}", document.name(), document.error());
     Scene& scene = world.CreateScene(std::string(name));
     if (mode == LoadSceneMode::Single) world.SetActiveScene(scene);
     world.BeginBatch();

@@ -1,0 +1,156 @@
+// Crowded levels (bench/CrowdLevel): every character's volume holds several objects, so
+// each physics step delivers thousands of trigger stays. One object is dragged round the
+// middle through the pointer while coins rise and sound. Reported: the median frame, the
+// characters satisfied after every 100 frames (the work must stay the same whatever gets
+// faster), the peak resident memory; and the time a load takes with the systems listed
+// first or last in the file.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/CrowdLevel.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/JsonDocument.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/GameLogic/CharacterBehaviour.h"
+#include "game/GameLogic/CoinCounter.h"
+#include "game/GameLogic/GameVariables.h"
+#include "game/GameLogic/LevelStarter.h"
+#include "game/RegisterGame.h"
+#include "game/Utils/DragAndDrop/GridObject.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void StartFresh() {
+    engine::Log::Silence();
+    engine::Engine::Start();
+    RegisterGame();
+    engine::World::Get().Reset();
+    engine::Resources::SetAssetsRoot(MOODGRID_ASSETS_DIR);  // the game's templates
+    GameVariables::Default()->fromLoader = false;
+}
+
+// Parses the file and loads it in place of everything, as a scene load does.
+double LoadMs(const std::string& text) {
+    const auto start = Clock::now();
+    const engine::JsonDocument document = engine::JsonDocument::Parse(text, "Scenes/Crowd.json");
+    engine::SceneManager::LoadDocumentNow("Crowd", document, engine::LoadSceneMode::Single);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int SatisfiedCount() {
+    int count = 0;
+    for (CharacterBehaviour* character :
+         engine::Component::FindObjectsOfType<CharacterBehaviour>())
+        count += character->satisfied() ? 1 : 0;
+    return count;
+}
+
+glm::vec2 ScreenAt(glm::vec3 world) {
+    const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(world);
+    return {at.x, at.y};
+}
+
+void BM_CrowdFrame(benchmark::State& state) {
+    StartFresh();
+    const bench::CrowdLevel crowd(static_cast<int>(state.range(0)),
+                                  static_cast<int>(state.range(1)),
+                                  static_cast<int>(state.range(2)));
+    engine::World& world = engine::World::Get();
+    state.counters["loadMs"] = LoadMs(crowd.SceneText(false));
+    auto* starter = engine::Component::FindObjectOfType<LevelStarter>();
+    auto* coins = engine::Component::FindObjectOfType<CoinCounter>();
+    if (!starter || !coins || !engine::Camera::main()) {
+        state.SkipWithError("the crowd level did not load");
+        world.Reset();
+        return;
+    }
+    starter->BeginLevel();
+    world.Frame(engine::Time::headlessStep);
+
+    // Press on the dragged object through the pointer, as a player would.
+    const int dragged = crowd.draggedObject();
+    const glm::vec3 start = crowd.PointAt(crowd.objectPoint(dragged)) + glm::vec3(0, 0.5f, 0);
+    engine::Input::SetFrame(
+        {.pointer = ScreenAt(start), .primaryHeld = true, .primaryWentDown = true});
+    world.Frame(engine::Time::headlessStep);
+    engine::SceneObject* object = nullptr;
+    for (auto* grid : engine::Component::FindObjectsOfType<com::bramvik::tools::GridSystem::GridObject>())
+        if (grid->dragging()) object = &grid->gameObject();
+    if (!object || object->name != "O" + std::to_string(dragged)) {
+        state.SkipWithError("the drag did not start on the dragged object");
+        world.Reset();
+        return;
+    }
+
+    std::vector<double> frameUs;
+    int frame = 0;
+    for (auto _ : state) {
+        engine::Input::SetFrame({.pointer = ScreenAt(crowd.DragTarget(frame)), .primaryHeld = true});
+        const auto begin = Clock::now();
+        world.Frame(engine::Time::headlessStep);
+        frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+        ++frame;
+        if (frame % 100 == 0) {
+            state.PauseTiming();
+            state.counters["satisfied" + std::to_string(frame)] = SatisfiedCount();
+            state.ResumeTiming();
+        }
+    }
+    std::nth_element(frameUs.begin(), frameUs.begin() + frameUs.size() / 2, frameUs.end());
+    state.counters["medianUs"] = frameUs[frameUs.size() / 2];
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakRssMb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    state.counters["coinsCounted"] = static_cast<double>(coins->levelCoins());
+    world.Reset();
+}
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"characters", "objects", "points"})
+    ->Args({6, 12, 20})
+    ->Args({100, 300, 400})
+    ->Args({1000, 3000, 4000})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+// The largest crowd level loaded from its file: parse, templates, wake; the systems the
+// crowd looks for stand first or last in the file.
+void BM_CrowdLoad(benchmark::State& state) {
+    StartFresh();
+    const bench::CrowdLevel crowd(1000, 3000, 4000);
+    const std::string text = crowd.SceneText(state.range(0) != 0);
+    std::vector<double> loads;
+    for (auto _ : state) {
+        engine::World::Get().Reset();
+        GameVariables::Default()->fromLoader = false;
+        const double ms = LoadMs(text);
+        loads.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    std::sort(loads.begin(), loads.end());
+    state.counters["medianMs"] = loads[loads.size() / 2];
+    engine::World::Get().Reset();
+}
+BENCHMARK(BM_CrowdLoad)
+    ->ArgNames({"systemsLast"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
