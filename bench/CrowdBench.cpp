@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The machine is shared with builds: a frame is timed by the CPU this thread spent on it,
+// which other processes on the core do not inflate.
+double ThreadMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 void StartFresh() {
     engine::Log::Silence();
@@ -101,9 +110,9 @@ void BM_CrowdFrame(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         engine::Input::SetFrame({.pointer = ScreenAt(crowd.DragTarget(frame)), .primaryHeld = true});
-        const auto begin = Clock::now();
+        const double begin = ThreadMicros();
         world.Frame(engine::Time::headlessStep);
-        frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+        frameUs.push_back(ThreadMicros() - begin);
         ++frame;
         if (frame % 100 == 0) {
             state.PauseTiming();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -59,13 +60,19 @@ class SceneObject final : public Object {
         return found;
     }
     // Depth first, this object included; inactive objects are passed over unless asked.
+    // The last answer is kept until a component or child is added or removed here or
+    // below, or something here or below is switched on or off (trigger calls ask this of
+    // the same objects every physics step).
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
+        if (lookup_.type == &typeid(T) && lookup_.includeInactive == includeInactive)
+            return static_cast<T*>(lookup_.found);
         T* found = nullptr;
         VisitTree(includeInactive, [&](const SceneObject& object) {
             found = object.GetComponent<T>();
             return found == nullptr;
         });
+        lookup_ = {&typeid(T), includeInactive, found};
         return found;
     }
     template <typename T>
@@ -105,6 +112,17 @@ class SceneObject final : public Object {
         return true;
     }
 
+    // What this object's tree holds changed: the kept lookups of it and of its ancestors
+    // are forgotten.
+    void ForgetLookups();
+
+    // The last GetComponentInChildren: the type asked for and what it found.
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        bool includeInactive = false;
+        void* found = nullptr;
+    };
+    mutable Lookup lookup_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
@@ -139,21 +157,14 @@ namespace engine {
 
 template <typename T>
 T* Component::FindObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    World::Get().VisitComponents(includeInactive, [&](Component& component) {
-        found = dynamic_cast<T*>(&component);
-        return found == nullptr;
-    });
-    return found;
+    return static_cast<T*>(World::Get().FindFirstOfType(typeid(T), &IsOfType<T>, includeInactive));
 }
 
 template <typename T>
 std::vector<T*> Component::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
-    World::Get().VisitComponents(includeInactive, [&](Component& component) {
-        if (auto* match = dynamic_cast<T*>(&component)) found.push_back(match);
-        return true;
-    });
+    for (Component* component : World::Get().FindAllOfType(typeid(T), &IsOfType<T>, includeInactive))
+        found.push_back(static_cast<T*>(component));
     return found;
 }
 

@@ -43,6 +43,8 @@ struct Overlap {
 };
 
 enum class Call { Enter, Stay, Exit };
+constexpr Component::TriggerCall kTakes[] = {Component::kTriggerEnter, Component::kTriggerStay,
+                                             Component::kTriggerExit};
 
 struct Event {
     Collider* volume;
@@ -872,7 +874,7 @@ struct PhysicsWorld::Impl {
                 receivers.clear();
                 const SceneObject& object = current->gameObject();
                 for (const auto& component : object.components())
-                    if (component.get() != &object.transform())
+                    if (component.get() != &object.transform() && component->takesTriggerCalls())
                         receivers.push_back(component->handle());
             }
             Deliver(event);
@@ -888,7 +890,9 @@ struct PhysicsWorld::Impl {
         for (ObjectHandle handle : receivers) {
             if (!Live(*event.volume, event.serial)) return;
             auto* component = static_cast<Component*>(Object::Resolve(handle));
-            if (!component || !component->isActiveAndEnabled()) continue;
+            if (!component || !component->isActiveAndEnabled() ||
+                !component->takesTriggerCall(kTakes[static_cast<int>(event.call)]))
+                continue;
             switch (event.call) {
                 case Call::Enter:
                     SafeCall(component, "OnTriggerEnter",
