@@ -92,6 +92,7 @@ class Component : public Object {
     friend class World;
     friend class SceneObject;
     friend class ComponentIndex;
+    friend class RoutineRunner;
 
     // The type test finding by type hands to the world's index.
     template <typename T>
@@ -123,6 +124,9 @@ class Component : public Object {
     // scenes as last numbered (finding by type sorts by it).
     std::uint32_t typePlace_ = 0;
     std::uint32_t walkOrder_ = 0;
+    // Routines the runner holds for this component: none means stopping them is free
+    // (every object switched off stops its components' routines).
+    std::uint32_t routineEntries_ = 0;
 };
 
 }  // namespace engine

@@ -40,6 +40,7 @@ struct Overlap {
     std::uint64_t order;  // the other's creation order
     std::int64_t since;   // the step the overlap began
     std::int64_t seen;    // the last step a test confirmed it
+    std::int64_t moved;   // the last step the other collider moved
 };
 
 enum class Call { Enter, Stay, Exit };
@@ -807,7 +808,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         Point(solid, volume, list.size());
-        list.push_back({solid.collider, &solid, solid.order, step, step});
+        list.push_back({solid.collider, &solid, solid.order, step, step, 0});
         solid.insideOf.push_back(&volume);
         if (!volume.grown) {
             volume.grown = true;
@@ -815,7 +816,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The overlaps of every solid that moved learn it, so that making the events reads
+    // each volume's own list only, not every collider inside it.
+    void MarkMovedOverlaps() {
+        for (const Entry* entry : moved) {
+            if (entry->trigger) continue;
+            for (Entry* volume : entry->insideOf)
+                for (Overlap& o : volume->overlaps)
+                    if (o.entry == entry) o.moved = step;
+        }
+    }
+
     void MakeEvents() {
+        MarkMovedOverlaps();
         events.clear();
         for (Entry* volume : volumes) {
             auto& list = volume->overlaps;
@@ -828,7 +841,7 @@ struct PhysicsWorld::Impl {
                     continue;
                 }
                 // An overlap with a collider that moved ends unless a test confirmed it.
-                if ((volume->moved || o.entry->moved) && o.seen != step) {
+                if ((volume->moved || o.moved == step) && o.seen != step) {
                     events.push_back({volume->collider, volume->serial, o.other, Call::Exit});
                     std::erase(o.entry->insideOf, volume);
                     continue;
