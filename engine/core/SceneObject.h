@@ -1,5 +1,6 @@
 #pragma once
 // A node of the scene: name, tag, layer, active flag, a transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,8 @@ class SceneObject final : public Object {
         return found;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Grows whenever a component is added or removed (for whoever keeps a list of them).
+    std::uint32_t componentsStamp() const { return componentsStamp_; }
 
   private:
     friend class World;
@@ -123,6 +126,7 @@ class SceneObject final : public Object {
         void* found = nullptr;
     };
     mutable Lookup lookup_;
+    std::uint32_t componentsStamp_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
@@ -133,7 +137,7 @@ class SceneObject final : public Object {
 };
 
 inline bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_->activeInHierarchy();
+    return enabled_ && objectActive_;  // the world keeps objectActive_ with the object's
 }
 
 template <typename T>

@@ -222,6 +222,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     component.object_ = &object;
     component.objectActive_ = object.activeInHierarchy_;
     object.components_.push_back(std::move(owned));
+    object.componentsStamp_++;
     object.ForgetLookups();
     component.counted_ = true;
     componentCount_++;
@@ -456,6 +457,7 @@ void World::DestroyNow(Component& component) {
                               [&](const auto& c) { return c.get() == &component; });
     std::unique_ptr<Component> removed = std::move(*found);
     owned.erase(found);
+    object.componentsStamp_++;
     object.ForgetLookups();
     Bury(std::move(removed));
 }

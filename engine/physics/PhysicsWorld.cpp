@@ -379,6 +379,11 @@ struct PhysicsWorld::Entry {
     std::int64_t lookupStep = 0;
     std::size_t lookupAt = 0;
     std::vector<Overlap> overlaps;  // volumes: by first contact, then creation order
+    // Volumes: the components on the object that take trigger calls, as they stood at
+    // receiversStamp of the object's components (stale: to be listed again).
+    std::vector<ObjectHandle> receivers;
+    std::uint32_t receiversStamp = 0;
+    bool receiversStale = true;
     std::vector<Entry*> insideOf;   // solids: the volumes holding it
 };
 
@@ -878,20 +883,34 @@ struct PhysicsWorld::Impl {
     }
 
     // The events come volume by volume; each volume's receivers are the components on its
-    // object when its turn begins (transforms are data only).
+    // object when its turn begins (transforms are data only), less those that have said
+    // they take no trigger calls. The list is kept with the volume until the object's
+    // components change or one of them stops taking calls.
     void DeliverAll() {
         const Collider* current = nullptr;
         for (const Event& event : events) {
             if (event.volume != current) {
                 current = event.volume;
                 receivers.clear();
-                const SceneObject& object = current->gameObject();
-                for (const auto& component : object.components())
-                    if (component.get() != &object.transform() && component->takesTriggerCalls())
-                        receivers.push_back(component->handle());
+                if (Live(*current, event.serial)) {
+                    Entry& volume = *current->entry_;
+                    ListReceivers(volume);
+                    receivers = volume.receivers;
+                }
             }
             Deliver(event);
         }
+    }
+
+    static void ListReceivers(Entry& volume) {
+        const SceneObject& object = volume.collider->gameObject();
+        if (!volume.receiversStale && volume.receiversStamp == object.componentsStamp()) return;
+        volume.receivers.clear();
+        for (const auto& component : object.components())
+            if (component.get() != &object.transform() && component->takesTriggerCalls())
+                volume.receivers.push_back(component->handle());
+        volume.receiversStamp = object.componentsStamp();
+        volume.receiversStale = false;
     }
 
     static bool Live(const Collider& volume, std::uint64_t serial) {
@@ -918,6 +937,9 @@ struct PhysicsWorld::Impl {
                     SafeCall(component, "OnTriggerExit", [&] { component->OnTriggerExit(other); });
                     break;
             }
+            // A default call said it is not wanted: the volume lists its receivers again.
+            if (!component->takesTriggerCalls() && Live(*event.volume, event.serial))
+                event.volume->entry_->receiversStale = true;
         }
     }
 
