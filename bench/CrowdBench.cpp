@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ double LoadMs(const std::string& text) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 int SatisfiedCount() {
     int count = 0;
     for (CharacterBehaviour* character :
@@ -106,13 +112,24 @@ void BM_CrowdFrame(benchmark::State& state) {
         return;
     }
 
+    // The physics steps (the trigger stays among them) are timed apart from the rest.
+    double physicsUs = 0;
+    const std::function<void(float)> step = world.physicsStep;
+    world.physicsStep = [&](float seconds) {
+        const double begin = ThreadMicros();
+        step(seconds);
+        physicsUs += ThreadMicros() - begin;
+    };
     std::vector<double> frameUs;
+    std::vector<double> framePhysicsUs;
     int frame = 0;
     for (auto _ : state) {
         engine::Input::SetFrame({.pointer = ScreenAt(crowd.DragTarget(frame)), .primaryHeld = true});
+        physicsUs = 0;
         const double begin = ThreadMicros();
         world.Frame(engine::Time::headlessStep);
         frameUs.push_back(ThreadMicros() - begin);
+        framePhysicsUs.push_back(physicsUs);
         ++frame;
         if (frame % 100 == 0) {
             state.PauseTiming();
@@ -120,8 +137,9 @@ void BM_CrowdFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    std::nth_element(frameUs.begin(), frameUs.begin() + frameUs.size() / 2, frameUs.end());
-    state.counters["medianUs"] = frameUs[frameUs.size() / 2];
+    world.physicsStep = step;
+    state.counters["medianUs"] = Median(frameUs);
+    state.counters["physicsUs"] = Median(framePhysicsUs);  // over every frame, steps or none
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakRssMb"] = static_cast<double>(usage.ru_maxrss) / 1024;
