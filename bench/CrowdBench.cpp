@@ -95,7 +95,11 @@ void BM_CrowdFrame(benchmark::State& state) {
         return;
     }
     starter->BeginLevel();
+    // The first frame sets everything up: every Start, and the colliders joining the tree
+    // at their points with every overlap found.
+    const double firstFrame = ThreadMicros();
     world.Frame(engine::Time::headlessStep);
+    state.counters["firstFrameMs"] = (ThreadMicros() - firstFrame) / 1000;
 
     // Press on the dragged object through the pointer, as a player would.
     const int dragged = crowd.draggedObject();

@@ -501,6 +501,7 @@ struct PhysicsWorld::Impl {
     std::vector<Entry*> volumes;  // by creation order
     std::vector<Entry*> moved;
     std::vector<Entry*> stale;
+    std::vector<Entry*> unplaced;  // joined, not yet in the tree
     std::unordered_map<const Transform*, Entry*> onTransform;  // the first of each object's
     std::vector<const Transform*> walk;
     std::vector<Entry*> grown;
@@ -522,7 +523,7 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         for (auto& entry : entries) {
-            broadphase.destroyProxy(entry->proxy, nullptr);
+            if (entry->proxy) broadphase.destroyProxy(entry->proxy, nullptr);
             entry->collider->entry_ = nullptr;
         }
     }
@@ -544,11 +545,7 @@ struct PhysicsWorld::Impl {
         entry.nextOnTransform = first;
         first = &entry;
         Place(entry, false);
-        glm::vec3 low, high;
-        Bounds(PlaceShape(entry), low, high);
-        entry.proxy =
-            broadphase.createProxy(ToBullet(low), ToBullet(high), 0, &entry,
-                                   entry.trigger ? kVolumeGroup : kSolidGroup, 0, nullptr);
+        unplaced.push_back(&entry);
         collider.entry_ = &entry;
         entries.push_back(std::move(owned));
         if (entry.trigger) {
@@ -570,7 +567,10 @@ struct PhysicsWorld::Impl {
         } else {
             LeaveVolumes(*entry, silently);
         }
-        broadphase.destroyProxy(entry->proxy, nullptr);
+        if (entry->proxy)
+            broadphase.destroyProxy(entry->proxy, nullptr);
+        else
+            std::erase(unplaced, entry);
         if (entry->moved) std::erase(moved, entry);
         if (entry->stale) std::erase(stale, entry);
         Unlink(*entry);
@@ -635,10 +635,11 @@ struct PhysicsWorld::Impl {
         for (auto& entry : entries) {
             for (const Overlap& o : entry->overlaps)
                 if (!o.entry) o.other->leavesPending_ = 0;
-            broadphase.destroyProxy(entry->proxy, nullptr);
+            if (entry->proxy) broadphase.destroyProxy(entry->proxy, nullptr);
             entry->collider->entry_ = nullptr;
         }
         entries.clear();
+        unplaced.clear();
         volumes.clear();
         moved.clear();
         stale.clear();
@@ -673,7 +674,7 @@ struct PhysicsWorld::Impl {
         const glm::quat rotation = transform.rotation();
         entry.position = transform.position() + rotation * (collider.center() * scale);
         entry.rotation = rotation;
-        if (inWorld) {
+        if (inWorld && entry.proxy) {
             glm::vec3 low, high;
             Bounds(PlaceShape(entry), low, high);
             broadphase.setAabb(entry.proxy, ToBullet(low), ToBullet(high), nullptr);
@@ -713,6 +714,25 @@ struct PhysicsWorld::Impl {
         for (const Transform* transform : Transform::changed())
             if (!AncestorChanged(*transform)) MarkSubtree(*transform);
         Transform::ClearChanged();
+        RebuildStale();
+        JoinTree();
+    }
+
+    // Colliders that joined since the last sync enter the tree where they stand now. A
+    // level's colliders are switched on where their templates stand, most of them at the
+    // same place; put in the tree one by one there, they would make it a long chain.
+    void JoinTree() {
+        for (Entry* entry : unplaced) {
+            glm::vec3 low, high;
+            Bounds(PlaceShape(*entry), low, high);
+            entry->proxy =
+                broadphase.createProxy(ToBullet(low), ToBullet(high), 0, entry,
+                                       entry->trigger ? kVolumeGroup : kSolidGroup, 0, nullptr);
+        }
+        unplaced.clear();
+    }
+
+    void RebuildStale() {
         if (stale.empty()) return;
         retriggered.clear();
         for (Entry* entry : stale) {
