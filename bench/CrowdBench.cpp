@@ -10,7 +10,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,8 +34,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The machine is shared with builds: a frame is timed by the CPU this thread spent on it,
 // which other processes on the core do not inflate.
 double ThreadMicros() {
@@ -56,10 +53,10 @@ void StartFresh() {
 
 // Parses the file and loads it in place of everything, as a scene load does.
 double LoadMs(const std::string& text) {
-    const auto start = Clock::now();
+    const double start = ThreadMicros();
     const engine::JsonDocument document = engine::JsonDocument::Parse(text, "Scenes/Crowd.json");
     engine::SceneManager::LoadDocumentNow("Crowd", document, engine::LoadSceneMode::Single);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return (ThreadMicros() - start) / 1000;
 }
 
 double Median(std::vector<double> values) {
@@ -172,15 +169,15 @@ void BM_CrowdLoad(benchmark::State& state) {
         loads.push_back(ms);
         state.SetIterationTime(ms / 1000);
     }
-    std::sort(loads.begin(), loads.end());
-    state.counters["medianMs"] = loads[loads.size() / 2];
+    state.counters["firstMs"] = loads.front();  // the process's first load: files read, heap grown
+    state.counters["medianMs"] = Median(loads);
     engine::World::Get().Reset();
 }
 BENCHMARK(BM_CrowdLoad)
     ->ArgNames({"systemsLast"})
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
