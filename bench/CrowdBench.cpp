@@ -52,10 +52,11 @@ void StartFresh() {
 }
 
 // Parses the file and loads it in place of everything, as a scene load does.
-double LoadMs(const std::string& text) {
+double LoadMs(std::string text) {
     const double start = ThreadMicros();
-    const engine::JsonDocument document = engine::JsonDocument::Parse(text, "Scenes/Crowd.json");
-    engine::SceneManager::LoadDocumentNow("Crowd", document, engine::LoadSceneMode::Single);
+    engine::JsonDocument document = engine::JsonDocument::Parse(std::move(text), "Scenes/Crowd.json");
+    engine::SceneManager::LoadDocumentNow("Crowd", std::move(document),
+                                          engine::LoadSceneMode::Single);
     return (ThreadMicros() - start) / 1000;
 }
 
@@ -165,7 +166,7 @@ void BM_CrowdLoad(benchmark::State& state) {
     for (auto _ : state) {
         engine::World::Get().Reset();
         GameVariables::Default()->fromLoader = false;
-        const double ms = LoadMs(text);
+        const double ms = LoadMs(text);  // a copy, made before the clock starts
         loads.push_back(ms);
         state.SetIterationTime(ms / 1000);
     }

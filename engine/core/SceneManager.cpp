@@ -57,7 +57,7 @@ Scene* SceneManager::LoadNow(std::string_view name, LoadSceneMode mode) {
     return LoadDocumentNow(name, JsonDocument::Load(Resources::AssetsRoot() / file, file), mode);
 }
 
-Scene* SceneManager::LoadDocumentNow(std::string_view name, const JsonDocument& document,
+Scene* SceneManager::LoadDocumentNow(std::string_view name, JsonDocument document,
                                      LoadSceneMode mode) {
     World& world = World::Get();
     if (mode == LoadSceneMode::Single)
@@ -69,6 +69,9 @@ Scene* SceneManager::LoadDocumentNow(std::string_view name, const JsonDocument& 
     world.BeginBatch();
     const std::vector<SceneObject*> roots =
         document.ok() ? SceneLoader::Build(document, scene) : std::vector<SceneObject*>{};
+    // The parsed file goes before anything wakes: what Awake makes (pools, the colliders'
+    // places in the physics) reuses its memory instead of adding to it.
+    document = JsonDocument();
     world.EndBatch(roots);
     sceneLoaded.Invoke(scene, mode);
     return &scene;
