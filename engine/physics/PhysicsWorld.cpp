@@ -908,7 +908,19 @@ struct PhysicsWorld::Impl {
     // components change or one of them stops taking calls.
     void DeliverAll() {
         const Collider* current = nullptr;
-        for (const Event& event : events) {
+        const std::size_t count = events.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            // The receivers read the other collider's object: both lie all over the heap,
+            // so they are fetched a few events ahead, the collider first, then its object.
+            if (i + 8 < count) __builtin_prefetch(events[i + 8].other);
+            if (i + 4 < count) {
+                const char* object =
+                    reinterpret_cast<const char*>(&events[i + 4].other->gameObject());
+                __builtin_prefetch(object);
+                __builtin_prefetch(object + 64);
+                __builtin_prefetch(object + 128);
+            }
+            const Event& event = events[i];
             if (event.volume != current) {
                 current = event.volume;
                 receivers.clear();
