@@ -1,7 +1,7 @@
 // moodgrid: the game's command-line front end.
 #include <iostream>
 
-#include "app/Window.h"
+#include "app/window/Window.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char* argv[]) {

@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "bench/CrowdLevel.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -25,6 +24,7 @@
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/CoinCounter.h"
 #include "game/GameLogic/GameVariables.h"

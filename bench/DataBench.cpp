@@ -5,13 +5,13 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Templates.h"
+#include "engine/scenes/SceneManager.h"
 
 namespace {
 

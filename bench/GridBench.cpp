@@ -2,7 +2,7 @@
 // nearest free point and the phantom's placement, every frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 
 #include "bench/GeneratedLevel.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

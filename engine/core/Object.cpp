@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -46,10 +47,25 @@ std::string Object::ReadableName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    for (std::string_view noise : {"(anonymous namespace)::", "engine::"})
-        for (auto at = name.find(noise); at != std::string::npos; at = name.find(noise))
-            name.erase(at, noise.size());
+    std::string full = status == 0 && demangled ? demangled.get() : type.name();
+    constexpr std::string_view anonymous = "(anonymous namespace)::";
+    for (auto at = full.find(anonymous); at != std::string::npos; at = full.find(anonymous))
+        full.erase(at, anonymous.size());
+    // Every qualifier goes ("com::bramvik::game::UImanager" reads "UImanager"), so that a
+    // line names a component as its scene does.
+    std::string name;
+    name.reserve(full.size());
+    std::size_t word = 0;  // where the identifier being copied starts in `name`
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        if (full.compare(i, 2, "::") == 0) {
+            name.resize(word);
+            ++i;
+            continue;
+        }
+        const char c = full[i];
+        name.push_back(c);
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') word = name.size();
+    }
     return name;
 }
 

@@ -23,9 +23,10 @@ class Object {
     Object& operator=(const Object&) = delete;
 
     ObjectHandle handle() const { return handle_; }
-    // Readable type name for log lines ("GridObject", "com::bramvik::game::UImanager").
+    // Readable type name for log lines: the name the scene files use ("GridObject",
+    // "UImanager"), never the C++ namespace.
     std::string TypeName() const;
-    // The same for any type: demangled, without the engine's own namespace.
+    // The same for any type: demangled, every namespace taken off.
     static std::string ReadableName(const std::type_info& type);
 
     // The object a handle names, or none. Inline: every Ref read comes through here.

@@ -59,6 +59,17 @@ World::~World() {
 //  9. the front end draws, after this call returns.
 // Between two frames the front end may report the application paused or resumed
 // (ApplicationPause); while paused it runs no frames.
+//
+// Creation order within one load: a scene load, and an Instantiate of a tree, create all
+// their objects first, then run Awake and OnEnable over their components sorted by the
+// creation order declared for each type at its registration (lower first; undeclared is
+// 0), stably, so that components of one order keep the hierarchy order (depth first, a
+// parent before its children). Before each component its object is checked again: an
+// earlier Awake may have switched it off (it then wakes when switched on again). So a
+// component of a low order can switch parts of its scene off before they ever wake.
+// Start, Update and LateUpdate keep the plain creation order of the components; finding
+// components by type keeps scene load order, then hierarchy order, whatever the types'
+// declared order; a later SetActive(true) wakes the object in hierarchy order.
 void World::Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     StartPass();
@@ -251,11 +262,55 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
 void World::EndBatch(const std::vector<SceneObject*>& roots) {
     assert(batchDepth_ > 0 && "EndBatch without BeginBatch");
     if (--batchDepth_ > 0) return;
-    std::vector<ObjectHandle> handles;
+    startDirty_ = true;
+    // Every component of the batch, in hierarchy order, then stably by creation order.
+    struct Entry {
+        ObjectHandle component;
+        int order;
+    };
+    std::vector<Entry> entries;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& object) {
+        for (auto& owned : object.components_)
+            entries.push_back({owned->handle(), CreationOrderOf(*owned)});
+        for (Transform* child : object.transform_->children_)
+            collect(child->gameObject());
+    };
     for (SceneObject* root : roots)
-        handles.push_back(root->handle());
-    for (ObjectHandle handle : handles)
-        if (auto* root = static_cast<SceneObject*>(Object::Resolve(handle))) Awaken(*root);
+        collect(*root);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    // Each component's object is checked again when its turn comes: an earlier Awake may
+    // have switched it off or destroyed it (what it switched on has woken already).
+    for (const Entry& entry : entries) {
+        auto* component = static_cast<Component*>(Object::Resolve(entry.component));
+        if (!component || component->destroyRequested_) continue;
+        SceneObject& object = *component->object_;
+        if (!object.activeInHierarchy_ || object.destroyRequested_) continue;
+        if (!component->awoken_) {
+            component->awoken_ = true;
+            SafeCall(component, "Awake", [&] { component->Awake(); });
+        }
+        component = static_cast<Component*>(Object::Resolve(entry.component));
+        if (!component || component->destroyRequested_ || !component->object_->activeInHierarchy_)
+            continue;
+        if (component->enabled_ && !component->enabledCalled_) {
+            component->enabledCalled_ = true;
+            SafeCall(component, "OnEnable", [&] { component->OnEnable(); });
+        }
+    }
+}
+
+void World::SetCreationOrder(std::type_index type, int order) {
+    if (order == 0)
+        creationOrders_.erase(type);
+    else
+        creationOrders_[type] = order;
+}
+
+int World::CreationOrderOf(const Component& component) const {
+    if (creationOrders_.empty()) return 0;
+    auto found = creationOrders_.find(std::type_index(typeid(component)));
+    return found == creationOrders_.end() ? 0 : found->second;
 }
 
 // Runs Awake (once) and OnEnable over an object that is now active, then its children.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ComponentIndex.h"
@@ -77,9 +79,16 @@ class World {
     std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
 
     // Objects made in a batch (a scene load, a copy) get no Awake or OnEnable until the
-    // batch ends; then those run over the given roots in hierarchy order.
+    // batch ends; then those run over the given roots' components by creation order of
+    // their types (see below), and within one order in hierarchy order.
     void BeginBatch() { batchDepth_++; }
     void EndBatch(const std::vector<SceneObject*>& roots);
+
+    // The declared creation order of a component type (set where the type is registered):
+    // within one batch, components of a lower order get their Awake and OnEnable before
+    // those of a higher one. A type that declares none is 0; order 0 removes a declaration.
+    void SetCreationOrder(std::type_index type, int order);
+    int CreationOrderOf(const Component& component) const;
 
     RoutineRunner& routines() { return routines_; }
     std::size_t componentCount() const { return componentCount_; }
@@ -175,6 +184,7 @@ class World {
     RoutineRunner routines_;
     double fixedAccumulator_ = 0;
     int batchDepth_ = 0;
+    std::unordered_map<std::type_index, int> creationOrders_;  // only the declared ones
     int tearingDown_ = 0;
     bool applicationPaused_ = false;
 };

@@ -5,6 +5,8 @@
 #include <deque>
 #include <unordered_map>
 
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
 
@@ -74,6 +76,8 @@ TypeInfo& TypeRegistry::Add(std::string name, TypeKind kind, std::type_index typ
         TypeInfo& info = *found->second;
         info.fields.clear();
         info.bases.clear();
+        if (info.creationOrder != 0) SetCreationOrderOf(type, 0);
+        info.creationOrder = 0;
         return info;
     }
     TypeInfo& info = registry.types.emplace_back();
@@ -87,6 +91,10 @@ TypeInfo& TypeRegistry::Add(std::string name, TypeKind kind, std::type_index typ
 
 void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) {
     TheRegistry().enums[type] = std::move(info);
+}
+
+void TypeRegistry::SetCreationOrderOf(std::type_index type, int order) {
+    World::Get().SetCreationOrder(type, order);
 }
 
 const char* TypeRegistry::StoreName(const std::string& name) {

@@ -8,6 +8,7 @@
 //     TypeRegistry::RegisterComponent<GridObject>("GridObject")
 //         .Field("gridId", &GridObject::gridId)
 //         .Field("dragCooldown", &GridObject::dragCooldown);
+//     TypeRegistry::RegisterComponent<LevelXRandomizer>("LevelXRandomizer").CreationOrder(-100);
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,7 @@ struct TypeInfo {
         void* (*upcast)(void*);
     };
     std::vector<Base> bases;
+    int creationOrder = 0;  // components only: see Builder::CreationOrder
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<Asset>()> createAsset;
     // The registered type's own pointer (as void*) inside a component or asset of it.
@@ -117,6 +119,13 @@ class TypeRegistry {
             info_.fields.push_back(std::move(field));
             return *this;
         }
+        // Within one load (a scene load, an Instantiate of a tree), components of a type
+        // with a lower order get their Awake and OnEnable first; a type without one is 0.
+        Builder& CreationOrder(int order) {
+            info_.creationOrder = order;
+            SetCreationOrderOf(info_.type, order);
+            return *this;
+        }
         // The fields of a registered base class are read and copied too.
         template <typename B>
         Builder& Base() {
@@ -183,6 +192,7 @@ class TypeRegistry {
   private:
     static TypeInfo& Add(std::string name, TypeKind kind, std::type_index type);
     static void AddEnum(std::type_index type, EnumInfo info);
+    static void SetCreationOrderOf(std::type_index type, int order);
     static const char* StoreName(const std::string& name);
 };
 

@@ -41,6 +41,7 @@ class GameVariables : public engine::Asset {
     bool fromLoader = false;
 
     // The asset at "Settings/DefaultSettings", or none when it is missing or of another
-    // type. No cache of its own: the resource loader hands out the same object each time.
+    // type. Kept from one call to the next (it is asked on every trigger call) and looked
+    // up again only once the loaded assets change or while it is missing.
     static GameVariables* Default();
 };

@@ -1,6 +1,6 @@
 #include "game/GameLogic/LevelWinHandler.h"
 
-#include "engine/core/SceneManager.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Screen.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/vcam/FollowBody.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/GameLogic/GameVariables.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -4,11 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/BuildList.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "game/Utils/AdController.h"

@@ -1,7 +1,7 @@
 // The puzzle read from a real level, and the autoplayer playing it through the input path:
 // on its own, through the headless runner, recorded and replayed, and through the whole
 // game from its boot scene when that content is there.
-#include "app/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
-#include "app/LevelPuzzle.h"
-#include "app/PuzzleSolver.h"
+#include "app/runner/HeadlessRunner.h"
+#include "autoplay/LevelPuzzle.h"
+#include "autoplay/PuzzleSolver.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"

@@ -1,5 +1,5 @@
 // The whole command line run in-process: what goes to stdout and stderr, and the exit code.
-#include "app/CommandLine.h"
+#include "app/runner/CommandLine.h"
 #include "engine/data/BuildList.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ class CommandLineTest : public testkit::SceneTest {};
 TEST_F(CommandLineTest, WithoutHeadlessSaysThereIsNoWindowAndPlaysSandbox) {
     Outcome run = RunLine({"--frames", "3", "--seed", "9", "--summary"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.err, "moodgrid: the window is not built yet; running headless instead\n");
+    EXPECT_EQ(run.err, "moodgrid: this front end has no window; running headless instead\n");
     nlohmann::json summary = nlohmann::json::parse(run.out);
     EXPECT_EQ(summary["scene"], "Sandbox");
     EXPECT_EQ(summary["frames"], 3);

@@ -1,5 +1,5 @@
 // The frame-time figures of the profiled summary.
-#include "app/FrameProfile.h"
+#include "app/runner/FrameProfile.h"
 
 #include <gtest/gtest.h>
 

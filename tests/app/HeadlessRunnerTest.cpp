@@ -1,6 +1,6 @@
 // In-process runs of the headless runner, on the shipped Sandbox scene and on small asset
 // folders made by the tests.
-#include "app/HeadlessRunner.h"
+#include "app/runner/HeadlessRunner.h"
 #include "engine/data/BuildList.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameInputSource.h"
+#include "app/replay/FrameInputSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -1,6 +1,6 @@
 // The puzzle model and its solver on small hand-made levels: a row of points where an
 // object on a neighbouring point is inside a character's volume.
-#include "app/PuzzleSolver.h"
+#include "autoplay/PuzzleSolver.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelPuzzle.h"
+#include "autoplay/LevelPuzzle.h"
 
 namespace {
 

@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameInputSource.h"
-#include "app/HeadlessRunner.h"
-#include "app/Recording.h"
-#include "app/RunnerOptions.h"
+#include "app/replay/FrameInputSource.h"
+#include "app/replay/Recording.h"
+#include "app/runner/HeadlessRunner.h"
+#include "app/runner/RunnerOptions.h"
 #include "engine/core/Component.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"

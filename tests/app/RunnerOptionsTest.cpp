@@ -1,5 +1,5 @@
 // Parsing of the moodgrid command line: every option, and every kind of mistake.
-#include "app/RunnerOptions.h"
+#include "app/runner/RunnerOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -16,16 +16,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/InputMapper.h"
-#include "app/MixerBackend.h"
-#include "app/UiRenderer.h"
-#include "app/Window.h"
+#include "app/window/InputMapper.h"
+#include "app/window/MixerBackend.h"
+#include "app/window/UiRenderer.h"
+#include "app/window/Window.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"

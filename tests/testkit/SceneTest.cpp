@@ -1,6 +1,6 @@
 #include "tests/testkit/SceneTest.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"

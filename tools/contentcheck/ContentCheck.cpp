@@ -8,12 +8,12 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "app/HeadlessRunner.h"
-#include "app/LevelPuzzle.h"
-#include "app/PuzzleSolver.h"
-#include "app/RunnerOptions.h"
+#include "app/runner/HeadlessRunner.h"
+#include "app/runner/RunnerOptions.h"
+#include "autoplay/LevelPuzzle.h"
+#include "autoplay/PuzzleSolver.h"
+#include "engine/Engine.h"
 #include "engine/audio/SoundOnHook.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

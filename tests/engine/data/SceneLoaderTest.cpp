@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
+#include "engine/scenes/SceneManager.h"
 #include "tests/engine/data/DataTestTypes.h"
 #include "tests/testkit/SceneTest.h"
 

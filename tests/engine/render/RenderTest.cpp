@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
@@ -26,6 +25,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scenes/SceneManager.h"
 #include "tests/testkit/SceneTest.h"
 
 namespace {

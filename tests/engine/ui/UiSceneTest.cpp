@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Screen.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
+#include "engine/scenes/SceneManager.h"
 #include "tests/game/Coins/CoinAssets.h"
 
 using coinstest::kBodyCoin;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/SceneManager.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/GameLogic/LevelStarter.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/CoinCounter.h"

@@ -6,12 +6,12 @@
 
 #include <optional>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/SafeCall.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

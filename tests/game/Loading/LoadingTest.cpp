@@ -1,9 +1,9 @@
 #include "tests/game/Loading/LoadingTest.h"
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/RegisterGame.h"

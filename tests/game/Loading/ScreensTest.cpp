@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/UI/LoseScreen.h"
@@ -148,8 +148,7 @@ TEST_F(ScreensTest, TheWinScreenPopsInFromNothingEveryTimeItShows) {
 TEST_F(ScreensTest, ScreensWithoutTheirReferencesFailTheirStepWithAnError) {
     UImanager& screens = Create("Screens").AddComponent<UImanager>();
     EXPECT_EQ(Errors(), 1u);
-    EXPECT_TRUE(
-        engine::Log::CapturedContains("MissingReference in com::bramvik::game::UImanager.Awake"));
+    EXPECT_TRUE(engine::Log::CapturedContains("MissingReference in UImanager.Awake"));
     // The steps before the failing one took effect.
     EXPECT_EQ(UImanager::instance.get().get(), &screens);
     EXPECT_EQ(GameStatesManager::onInGame.count(), 1u);

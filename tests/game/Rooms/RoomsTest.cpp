@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RegisterEffects.h"
 #include "engine/render/Screen.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/vcam/FollowBody.h"
 #include "engine/vcam/RegisterVcam.h"
 #include "engine/vcam/VirtualCamera.h"

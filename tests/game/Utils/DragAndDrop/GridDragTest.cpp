@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/data/MethodRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/DragAndDrop/Grid.h"
 #include "game/Utils/DragAndDrop/GridObject.h"
