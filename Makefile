@@ -34,8 +34,10 @@ test: build
 play: build
 	$(BIN)/moodgrid
 
+# Every benchmark, then the largest crowd level alone, for its own peak memory.
 bench: build
 	$(BIN)/moodgrid_bench
+	$(BIN)/moodgrid_bench --benchmark_filter='BM_CrowdFrame/characters:1000/'
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -4,20 +4,26 @@
 
 namespace engine {
 
-void ComponentIndex::Add(Component& component) {
-    Members*& members = byType_[std::type_index(typeid(component))];
+ComponentIndex::Members* ComponentIndex::ListOf(const std::type_info& type) {
+    Members*& known = byAddress_[&type];
+    if (known) return known;
+    Members*& members = byType_[std::type_index(type)];
     if (!members) {
         lists_.push_back(std::make_unique<Members>());
         members = lists_.back().get();
     }
+    known = members;
+    return members;
+}
+
+void ComponentIndex::Add(Component& component) {
+    Members* members = ListOf(typeid(component));
     component.typePlace_ = static_cast<std::uint32_t>(members->items.size());
     members->items.push_back(&component);
 }
 
 void ComponentIndex::Remove(Component& component) {
-    auto found = byType_.find(std::type_index(typeid(component)));
-    if (found == byType_.end()) return;
-    std::vector<Component*>& items = found->second->items;
+    std::vector<Component*>& items = ListOf(typeid(component))->items;
     const std::uint32_t at = component.typePlace_;
     if (at >= items.size() || items[at] != &component) return;
     items[at] = items.back();

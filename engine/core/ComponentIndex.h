@@ -43,7 +43,13 @@ class ComponentIndex {
     const std::vector<Members*>& Matching(const std::type_info& asked, TypeTest isA);
 
     std::vector<std::unique_ptr<Members>> lists_;  // one per exact type, first seen first
+    Members* ListOf(const std::type_info& type);
+
     std::unordered_map<std::type_index, Members*> byType_;
+    // The same by the address of the type's description, which hashes without reading
+    // its name (one type may have more than one description across shared libraries,
+    // hence the look-up by type behind it).
+    std::unordered_map<const std::type_info*, Members*> byAddress_;
     std::unordered_map<std::type_index, Query> queries_;
 };
 

@@ -406,7 +406,10 @@ void World::Reparent(SceneObject& object, Transform* parent) {
         auto& siblings = transform.parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &transform));
     } else {
-        oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), &transform));
+        // Looked for from the end: a copy made as a root and moved under its pool at once
+        // is the last root, among thousands in a large level.
+        oldSiblings.erase(std::find(oldSiblings.rbegin(), oldSiblings.rend(), &transform).base() -
+                          1);
     }
     transform.parent_ = parent;
     if (parent) {
