@@ -1,4 +1,4 @@
-// Crowded levels (bench/CrowdLevel): every character's volume holds several objects, so
+// Crowded levels (autoplay/CrowdLevel): every character's volume holds several objects, so
 // each physics step delivers thousands of trigger stays. One object is dragged round the
 // middle through the pointer while coins rise and sound. Reported: the median frame, the
 // characters satisfied after every 100 frames (the work must stay the same whatever gets
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/CrowdLevel.h"
+#include "autoplay/CrowdLevel.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -22,13 +22,11 @@
 #include "engine/core/World.h"
 #include "engine/data/JsonDocument.h"
 #include "engine/data/Resources.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/CoinCounter.h"
 #include "game/GameLogic/GameVariables.h"
-#include "game/GameLogic/LevelStarter.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/DragAndDrop/GridObject.h"
 
@@ -54,7 +52,8 @@ void StartFresh() {
 // Parses the file and loads it in place of everything, as a scene load does.
 double LoadMs(std::string text) {
     const double start = ThreadMicros();
-    engine::JsonDocument document = engine::JsonDocument::Parse(std::move(text), "Scenes/Crowd.json");
+    engine::JsonDocument document =
+        engine::JsonDocument::Parse(std::move(text), "Scenes/Crowd.json");
     engine::SceneManager::LoadDocumentNow("Crowd", std::move(document),
                                           engine::LoadSceneMode::Single);
     return (ThreadMicros() - start) / 1000;
@@ -67,48 +66,41 @@ double Median(std::vector<double> values) {
 
 int SatisfiedCount() {
     int count = 0;
-    for (CharacterBehaviour* character :
-         engine::Component::FindObjectsOfType<CharacterBehaviour>())
+    for (CharacterBehaviour* character : engine::Component::FindObjectsOfType<CharacterBehaviour>())
         count += character->satisfied() ? 1 : 0;
     return count;
 }
 
-glm::vec2 ScreenAt(glm::vec3 world) {
-    const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(world);
-    return {at.x, at.y};
-}
-
 void BM_CrowdFrame(benchmark::State& state) {
     StartFresh();
-    const bench::CrowdLevel crowd(static_cast<int>(state.range(0)),
-                                  static_cast<int>(state.range(1)),
-                                  static_cast<int>(state.range(2)));
+    const autoplay::CrowdLevel crowd(static_cast<int>(state.range(0)),
+                                     static_cast<int>(state.range(1)),
+                                     static_cast<int>(state.range(2)));
     engine::World& world = engine::World::Get();
-    state.counters["loadMs"] = LoadMs(crowd.SceneText(false));
-    auto* starter = engine::Component::FindObjectOfType<LevelStarter>();
+    const double loadStart = ThreadMicros();
+    crowd.LoadAndBegin();
+    state.counters["loadMs"] = (ThreadMicros() - loadStart) / 1000;
     auto* coins = engine::Component::FindObjectOfType<CoinCounter>();
-    if (!starter || !coins || !engine::Camera::main()) {
+    if (!coins || !engine::Camera::main()) {
         state.SkipWithError("the crowd level did not load");
         world.Reset();
         return;
     }
-    starter->BeginLevel();
     // The first frame sets everything up: every Start, and the colliders joining the tree
     // at their points with every overlap found.
+    crowd.WriteDragFrame(0);
     const double firstFrame = ThreadMicros();
     world.Frame(engine::Time::headlessStep);
     state.counters["firstFrameMs"] = (ThreadMicros() - firstFrame) / 1000;
 
     // Press on the dragged object through the pointer, as a player would.
-    const int dragged = crowd.draggedObject();
-    const glm::vec3 start = crowd.PointAt(crowd.objectPoint(dragged)) + glm::vec3(0, 0.5f, 0);
-    engine::Input::SetFrame(
-        {.pointer = ScreenAt(start), .primaryHeld = true, .primaryWentDown = true});
+    crowd.WriteDragFrame(1);
     world.Frame(engine::Time::headlessStep);
     engine::SceneObject* object = nullptr;
-    for (auto* grid : engine::Component::FindObjectsOfType<com::bramvik::tools::GridSystem::GridObject>())
+    for (auto* grid :
+         engine::Component::FindObjectsOfType<com::bramvik::tools::GridSystem::GridObject>())
         if (grid->dragging()) object = &grid->gameObject();
-    if (!object || object->name != "O" + std::to_string(dragged)) {
+    if (!object || object->name != "O" + std::to_string(crowd.draggedObject())) {
         state.SkipWithError("the drag did not start on the dragged object");
         world.Reset();
         return;
@@ -126,7 +118,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     std::vector<double> framePhysicsUs;
     int frame = 0;
     for (auto _ : state) {
-        engine::Input::SetFrame({.pointer = ScreenAt(crowd.DragTarget(frame)), .primaryHeld = true});
+        crowd.WriteDragFrame(frame + 2);
         physicsUs = 0;
         const double begin = ThreadMicros();
         world.Frame(engine::Time::headlessStep);
@@ -160,7 +152,7 @@ BENCHMARK(BM_CrowdFrame)
 // crowd looks for stand first or last in the file.
 void BM_CrowdLoad(benchmark::State& state) {
     StartFresh();
-    const bench::CrowdLevel crowd(1000, 3000, 4000);
+    const autoplay::CrowdLevel crowd(1000, 3000, 4000);
     const std::string text = crowd.SceneText(state.range(0) != 0);
     std::vector<double> loads;
     for (auto _ : state) {

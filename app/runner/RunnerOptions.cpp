@@ -32,6 +32,20 @@ std::optional<std::pair<int, int>> ParseScreen(std::string_view text) {
     return std::pair{*w, *h};
 }
 
+// "C,O,P": three whole numbers, the points at least 1.
+std::optional<std::array<int, 3>> ParseCrowd(std::string_view text) {
+    std::array<int, 3> counts{};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = i < 2 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) return std::nullopt;
+        auto count = ParseNumber<int>(text.substr(0, comma), i == 2 ? 1 : 0, 100000);
+        if (!count) return std::nullopt;
+        counts[static_cast<std::size_t>(i)] = *count;
+        text = text.substr(std::min(text.size(), comma + 1));
+    }
+    return counts;
+}
+
 RunnerOptions::ParseResult Fail(const std::string& what) {
     return {std::nullopt, "moodgrid: " + what + "; see moodgrid --help"};
 }
@@ -67,7 +81,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
                             name == "--list-scenes" || name == "--autoplay";
         const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
                                 name == "--prefs" || name == "--screen" || name == "--record" ||
-                                name == "--replay" || name == "--levels";
+                                name == "--replay" || name == "--levels" || name == "--crowd";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -115,6 +129,13 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             if (!seed)
                 return Fail("--seed expects a whole number of 0 or more, not '" + value + "'");
             options.seed = *seed;
+        } else if (name == "--crowd") {
+            options.crowd = ParseCrowd(value);
+            if (!options.crowd)
+                return Fail(
+                    "--crowd expects CHARACTERS,OBJECTS,POINTS, whole numbers up to "
+                    "100000 with at least one point, not '" +
+                    value + "'");
         } else if (name == "--screen") {
             auto screen = ParseScreen(value);
             if (!screen)
@@ -129,6 +150,13 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
     if (options.autoplay && options.replay)
         return Fail("--autoplay and --replay cannot be used together");
     if (options.levels > 0 && !options.autoplay) return Fail("--levels needs --autoplay");
+    if (options.crowd) {
+        if (!options.headless) return Fail("--crowd needs --headless");
+        for (const char* other : {"--scene", "--autoplay", "--record", "--replay"})
+            if (seen.count(other))
+                return Fail(std::string("--crowd and ") + other + " cannot be used together");
+        return {options, {}};
+    }
     if (options.autoplay) {
         // The autoplayer plays the whole game unless told where to start, and long enough
         // to get through many levels.
@@ -145,6 +173,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
 std::string RunnerOptions::Usage() {
     return R"(Usage: moodgrid --headless --scene NAME [options]
        moodgrid --headless --autoplay [--levels N] [options]
+       moodgrid --headless --crowd C,O,P [options]
        moodgrid --list-scenes
        moodgrid --help
 
@@ -170,6 +199,10 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
                      unless --frames is given
   --levels N         with --autoplay: stop at the win screen of the Nth level won, 1 or
                      more (default: play until the last frame)
+  --crowd C,O,P      play a generated crowd level of C characters, O objects and P grid
+                     points 1.5 apart (shuffled with a fixed seed, the level begun), one
+                     object dragged round its middle through the pointer (the benchmark's
+                     workload); not with --scene, --autoplay, --record or --replay
   --summary          print a JSON summary of the run as the last line of stdout (with
                      levelsWon, adsShown, and the stored coins and currentLevel)
   --profile          add frame times and peak memory to the summary (implies --summary)

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of moodgrid, shared by every front end: what to run and how.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,9 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> replay;  // play the session of this file again
     bool autoplay = false;  // the autoplayer plays; without a scene, from the boot scene
     int levels = 0;         // with autoplay: stop at this won level's win screen; 0: never
+    // A generated crowd level of (characters, objects, points) instead of a scene, with
+    // one object dragged round it.
+    std::optional<std::array<int, 3>> crowd;
 
     static constexpr int autoplayFrames = 100000;
     static constexpr const char* bootScene = "Boot";

@@ -167,7 +167,8 @@ T* Component::FindObjectOfType(bool includeInactive) {
 template <typename T>
 std::vector<T*> Component::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
-    for (Component* component : World::Get().FindAllOfType(typeid(T), &IsOfType<T>, includeInactive))
+    for (Component* component :
+         World::Get().FindAllOfType(typeid(T), &IsOfType<T>, includeInactive))
         found.push_back(static_cast<T*>(component));
     return found;
 }

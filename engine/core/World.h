@@ -73,8 +73,8 @@ class World {
     // match are looked at.
     Component* FindFirstOfType(const std::type_info& type, ComponentIndex::TypeTest isA,
                                bool includeInactive);
-    std::vector<Component*> FindAllOfType(const std::type_info& type,
-                                          ComponentIndex::TypeTest isA, bool includeInactive);
+    std::vector<Component*> FindAllOfType(const std::type_info& type, ComponentIndex::TypeTest isA,
+                                          bool includeInactive);
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
 
@@ -173,8 +173,8 @@ class World {
     // the walk order; removals cannot).
     std::uint64_t orderStamp_ = 1;
     std::uint64_t numberedAt_ = 0;
-    ComponentList updates_;           // those whose Update is their own (the default one leaves)
-    ComponentList lateUpdates_;       // likewise for LateUpdate
+    ComponentList updates_;      // those whose Update is their own (the default one leaves)
+    ComponentList lateUpdates_;  // likewise for LateUpdate
     std::vector<ObjectHandle> pendingStart_;  // creation order
     bool startDirty_ = false;                 // something was added, activated or enabled
     std::vector<ObjectHandle> pendingDestroy_;

@@ -384,7 +384,7 @@ struct PhysicsWorld::Entry {
     std::vector<ObjectHandle> receivers;
     std::uint32_t receiversStamp = 0;
     bool receiversStale = true;
-    std::vector<Entry*> insideOf;   // solids: the volumes holding it
+    std::vector<Entry*> insideOf;  // solids: the volumes holding it
 };
 
 namespace {
@@ -501,7 +501,7 @@ struct PhysicsWorld::Impl {
     std::vector<Entry*> volumes;  // by creation order
     std::vector<Entry*> moved;
     std::vector<Entry*> stale;
-    std::vector<Entry*> unplaced;  // joined, not yet in the tree
+    std::vector<Entry*> unplaced;                              // joined, not yet in the tree
     std::unordered_map<const Transform*, Entry*> onTransform;  // the first of each object's
     std::vector<const Transform*> walk;
     std::vector<Entry*> grown;

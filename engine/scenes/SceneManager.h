@@ -57,8 +57,7 @@ class SceneManager {
     static Scene* LoadNow(std::string_view name, LoadSceneMode mode);
     // The same for a scene given as a parsed document under a name of its own (a level
     // generated in code); the build list is not asked.
-    static Scene* LoadDocumentNow(std::string_view name, JsonDocument document,
-                                  LoadSceneMode mode);
+    static Scene* LoadDocumentNow(std::string_view name, JsonDocument document, LoadSceneMode mode);
     static void Install();
 
   private:

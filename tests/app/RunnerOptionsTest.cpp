@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -83,6 +84,13 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
          [](RunnerOptions& o) {
              o.replay = "run.json";
              o.frames = 3;
+         }},
+        // A generated crowd level takes the place of a scene.
+        {{"--headless", "--crowd", "6,12,20", "--frames", "10"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.crowd = std::array<int, 3>{6, 12, 20};
+             o.frames = 10;
          }},
         // The autoplayer plays the game from its boot scene, for long enough to finish it.
         {{"--headless", "--autoplay", "--summary"},
@@ -168,6 +176,15 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--autoplay", "--levels", "0"}, "--levels expects a whole number of 1 or more, not '0'"},
         {{"--autoplay", "--levels"}, "--levels needs a value"},
         {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--headless", "--crowd", "6,12"}, "--crowd expects CHARACTERS,OBJECTS,POINTS"},
+        {{"--headless", "--crowd", "6,12,0"}, "not '6,12,0'"},
+        {{"--headless", "--crowd", "6,-1,20"}, "not '6,-1,20'"},
+        {{"--headless", "--crowd", "6,12,20,1"}, "not '6,12,20,1'"},
+        {{"--crowd", "6,12,20"}, "--crowd needs --headless"},
+        {{"--headless", "--crowd", "6,12,20", "--scene", "Boot"},
+         "--crowd and --scene cannot be used together"},
+        {{"--headless", "--crowd", "6,12,20", "--record", "a.json"},
+         "--crowd and --record cannot be used together"},
     };
     for (const BadLine& line : lines) {
         std::string joined;

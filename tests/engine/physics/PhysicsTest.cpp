@@ -511,8 +511,8 @@ TEST_F(PhysicsTest, TriggerCallsReachExactlyTheComponentsThatTakeThem) {
     Steps(1);
     crate.transform().SetPosition({10, 0, 0});
     Steps(1);
-    EXPECT_EQ(record, (Strings{"Zone.Stay(Crate)@3", "Zone.ExitNoter(Crate)",
-                               "Zone.Exit(Crate)@4"}));
+    EXPECT_EQ(record,
+              (Strings{"Zone.Stay(Crate)@3", "Zone.ExitNoter(Crate)", "Zone.Exit(Crate)@4"}));
     record.clear();
     World::Get().DestroyImmediate(*zone.GetComponent<Recorder>());
     crate.transform().SetPosition({0, 0, 0.5f});

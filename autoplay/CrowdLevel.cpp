@@ -1,4 +1,4 @@
-#include "bench/CrowdLevel.h"
+#include "autoplay/CrowdLevel.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,14 @@
 #include <numbers>
 #include <numeric>
 
-namespace bench {
+#include "engine/core/SceneObject.h"
+#include "engine/data/JsonDocument.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scenes/SceneManager.h"
+#include "game/GameLogic/LevelStarter.h"
+
+namespace autoplay {
 
 CrowdLevel::CrowdLevel(int characters, int objects, int points)
     : characters_(characters),
@@ -50,6 +57,25 @@ glm::vec3 CrowdLevel::DragTarget(int frame) const {
     return centre + radius * glm::vec3(std::cos(angle), 0, std::sin(angle));
 }
 
+void CrowdLevel::LoadAndBegin() const {
+    engine::SceneManager::LoadDocumentNow(
+        "Crowd", engine::JsonDocument::Parse(SceneText(false), "Scenes/Crowd.json"),
+        engine::LoadSceneMode::Single);
+    if (auto* starter = engine::Component::FindObjectOfType<LevelStarter>()) starter->BeginLevel();
+}
+
+void CrowdLevel::WriteDragFrame(int index) const {
+    engine::Input::ClearEdges();
+    const engine::Camera* camera = engine::Camera::main();
+    if (index < 1 || !camera || objects_ == 0) return;
+    const bool press = index == 1;
+    const glm::vec3 over = press ? PointAt(objectPoint(draggedObject())) + glm::vec3(0, 0.5f, 0)
+                                 : DragTarget(index - 2);
+    const glm::vec3 at = camera->WorldToScreenPoint(over);
+    engine::Input::SetFrame(
+        {.pointer = {at.x, at.y}, .primaryHeld = true, .primaryWentDown = press});
+}
+
 std::string CrowdLevel::SceneText(bool systemsLast) const {
     const int rows = (points_ + columns_ - 1) / columns_;
     const float width = static_cast<float>(columns_ - 1) * spacing;
@@ -74,12 +100,14 @@ std::string CrowdLevel::SceneText(bool systemsLast) const {
 )",
         width / 2, depth / 2, std::max(width, depth) / 2 + 2, width + 8, depth + 8);
 
-    std::string grid = R"( {"name": "Grid", "components": [{"type": "Grid", "gridId": "level", "floorMask": [10]}], "children": [
+    std::string grid =
+        R"( {"name": "Grid", "components": [{"type": "Grid", "gridId": "level", "floorMask": [10]}], "children": [
 )";
     for (int k = 0; k < points_; ++k) {
         const glm::vec3 at = PointAt(k);
-        grid += fmt::format(R"(  {{"template": "Grid/Point", "id": "p{}", "position": [{}, 0, {}]}}{})",
-                            k, at.x, at.z, k + 1 < points_ ? ",\n" : "\n");
+        grid +=
+            fmt::format(R"(  {{"template": "Grid/Point", "id": "p{}", "position": [{}, 0, {}]}}{})",
+                        k, at.x, at.z, k + 1 < points_ ? ",\n" : "\n");
     }
     grid += " ]},\n";
 
@@ -100,4 +128,4 @@ std::string CrowdLevel::SceneText(bool systemsLast) const {
     return "// A generated crowd level.\n{\n \"objects\": [\n" + body + " ]\n}\n";
 }
 
-}  // namespace bench
+}  // namespace autoplay
