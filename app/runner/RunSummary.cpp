@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/Utils/DragAndDrop/GridObject.h"
@@ -35,6 +37,9 @@ void RunSummary::ReadWorld() {
     state_ = nullptr;
     if (GameStatesManager* manager = GameStatesManager::instance.get().get())
         state_ = GameStateName(manager->currentState);
+    held_ = {{"timeScale", engine::Time::timeScale()},
+             {"audioPaused", engine::AudioListener::pause()},
+             {"volume", engine::AudioListener::volume()}};
 
     occupied_ = nlohmann::json::object();
     for (GridPoint* point : engine::Component::FindObjectsOfType<GridPoint>())
@@ -64,6 +69,7 @@ nlohmann::json RunSummary::Json(const std::string& scene, int frames, std::uint6
         {"seed", seed},
         {"screen", {{"width", screenWidth}, {"height", screenHeight}}},
         {"state", state_},
+        {"held", held_},
         {"errors", engine::Log::Count(engine::LogLevel::Error) - errorsBefore_},
         {"warnings", engine::Log::Count(engine::LogLevel::Warning) - warningsBefore_},
         {"occupiedPoints", occupied_},

@@ -1,7 +1,7 @@
 #pragma once
 // The JSON line a run ends with, built the same way by every front end: what the run was,
-// the world as it was left (game state, occupied grid points, satisfied characters) and
-// the stored values after the scenes were unloaded.
+// the world as it was left (game state, what holds it, occupied grid points, satisfied
+// characters) and the stored values after the scenes were unloaded.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -20,8 +20,9 @@ class RunSummary {
     // Adds (or overwrites) a field of the line, such as the front end's own timings.
     void Set(const std::string& key, nlohmann::json value) { extra_[key] = std::move(value); }
 
-    // The line: scene, frames, seed, screen, state, errors, warnings, occupied points,
-    // satisfied characters, stored values, stored coins and level index, then the fields set.
+    // The line: scene, frames, seed, screen, state, held (time scale, the listener's pause
+    // and volume), errors, warnings, occupied points, satisfied characters, stored values,
+    // stored coins and level index, then the fields set.
     nlohmann::json Json(const std::string& scene, int frames, std::uint64_t seed, int screenWidth,
                         int screenHeight) const;
 
@@ -31,6 +32,7 @@ class RunSummary {
     std::size_t errorsBefore_;
     std::size_t warningsBefore_;
     nlohmann::json state_ = nullptr;
+    nlohmann::json held_ = nlohmann::json::object();  // game time and the listener
     nlohmann::json occupied_ = nlohmann::json::object();
     nlohmann::json satisfied_ = nlohmann::json::array();
     nlohmann::json prefs_ = nlohmann::json::object();

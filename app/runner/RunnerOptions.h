@@ -28,6 +28,8 @@ struct RunnerOptions {
     // A generated crowd level of (characters, objects, points) instead of a scene, with
     // one object dragged round it.
     std::optional<std::array<int, 3>> crowd;
+    std::optional<std::filesystem::path> analytics;  // append the analytics events to this file
+    std::string deepLink;                            // the app link the game was opened with
 
     static constexpr int autoplayFrames = 100000;
     static constexpr const char* bootScene = "Boot";

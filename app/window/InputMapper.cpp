@@ -12,13 +12,14 @@ void InputMapper::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
 // The centre of the pixel under a window coordinate, with y turned to count from the bottom.
 glm::vec2 InputMapper::FromWindow(float x, float y) const {
     const glm::vec2 scale = drawableSize_ / windowSize_;
-    return {(x + 0.5f) * scale.x, drawableSize_.y - (y + 0.5f) * scale.y};
+    return glm::vec2((x + 0.5f) * scale.x, drawableSize_.y - (y + 0.5f) * scale.y) - frameOffset_;
 }
 
 // Finger events come in 0..1 across the window, from the top left.
 glm::vec2 InputMapper::FromNormalized(float x, float y) const {
-    return {std::clamp(x, 0.0f, 1.0f) * drawableSize_.x,
-            (1.0f - std::clamp(y, 0.0f, 1.0f)) * drawableSize_.y};
+    return glm::vec2(std::clamp(x, 0.0f, 1.0f) * drawableSize_.x,
+                     (1.0f - std::clamp(y, 0.0f, 1.0f)) * drawableSize_.y) -
+           frameOffset_;
 }
 
 InputMapper::Finger* InputMapper::Find(SDL_FingerID id) {

@@ -18,6 +18,9 @@ class InputMapper {
     // The window's size in its own coordinates (what mouse events use) and in drawable
     // pixels (what the engine uses); they differ on high-density displays.
     void SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize);
+    // Where the game's screen starts in the drawable (bars beside a portrait frame): the
+    // pointer is given from there.
+    void SetFrameOffset(glm::ivec2 offset) { frameOffset_ = offset; }
 
     // Mouse button, mouse motion and finger events; every other event is ignored.
     void Handle(const SDL_Event& event);
@@ -45,6 +48,7 @@ class InputMapper {
 
     glm::vec2 windowSize_{1.0f};
     glm::vec2 drawableSize_{1.0f};
+    glm::vec2 frameOffset_{0.0f};
 
     glm::vec2 pointer_{0.0f};
     bool held_ = false;

@@ -117,6 +117,22 @@ void MixerBackend::Resume(Voice voice) {
 }
 
 void MixerBackend::HoldOutput(bool held) {
+    windowHeld_ = held;
+    ApplyHold();
+}
+
+void MixerBackend::SetListenerPaused(bool paused) {
+    listenerPaused_ = paused;
+    ApplyHold();
+}
+
+void MixerBackend::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    Mix_MasterVolume(static_cast<int>(std::lround(masterVolume_ * MIX_MAX_VOLUME)));
+}
+
+void MixerBackend::ApplyHold() {
+    const bool held = windowHeld_ || listenerPaused_;
     if (held == held_) return;
     held_ = held;
     for (std::size_t index = 0; index < channels_.size(); ++index) {

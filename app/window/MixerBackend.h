@@ -35,6 +35,9 @@ class MixerBackend : public engine::AudioBackend {
     bool IsSounding(Voice voice) const override;
     float Position(Voice voice) const override;
     std::optional<float> Duration(const engine::AudioClip& clip) override;
+    // The listener's pause holds the output as a minimised window does; the two add up.
+    void SetListenerPaused(bool paused) override;
+    void SetMasterVolume(float volume) override;
 
     // Whether the sounds go to SDL's dummy driver rather than a device.
     bool dummy() const { return dummy_; }
@@ -44,6 +47,7 @@ class MixerBackend : public engine::AudioBackend {
     // not count towards any voice's position.
     void HoldOutput(bool held);
     bool outputHeld() const { return held_; }
+    float masterVolume() const { return masterVolume_; }
 
   private:
     // What a mixer channel plays, as far as this backend knows.
@@ -63,6 +67,8 @@ class MixerBackend : public engine::AudioBackend {
     float LengthOf(const Mix_Chunk& chunk) const;
     int FreeChannel();
     int ChannelOf(Voice voice) const;  // -1 for a voice that is not on a channel
+    // Holds or lets go the output as the window and the listener together ask.
+    void ApplyHold();
 
     std::vector<Channel> channels_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by clip path; none: unreadable
@@ -70,4 +76,7 @@ class MixerBackend : public engine::AudioBackend {
     int bytesPerFrame_ = 0;
     bool dummy_ = false;
     bool held_ = false;
+    bool windowHeld_ = false;
+    bool listenerPaused_ = false;
+    float masterVolume_ = 1;
 };

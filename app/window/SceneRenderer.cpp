@@ -24,6 +24,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpritePop.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -464,7 +465,8 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
             add(world, glm::vec2(sprite->size * aspect * scale.x, sprite->size * scale.y),
                 sprite->color, texture->id, sprite->sortingOrder, sprite->billboard ? nullptr : &t);
         } else if (auto* pop = dynamic_cast<engine::SpritePop*>(&component)) {
-            if (!pop->visible()) return true;
+            // A pop on a canvas belongs to the user interface, which draws it.
+            if (!pop->visible() || pop->GetComponent<engine::RectTransform>()) return true;
             const SpriteTexture* texture = Sprite(pop->sprite);
             if (!texture) return true;
             const engine::Transform& t = pop->transform();
@@ -489,11 +491,17 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
     });
 }
 
-void SceneRenderer::Draw(glm::ivec2 drawableSize) {
+void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     drawCount_ = 0;
-    glViewport(0, 0, drawableSize.x, drawableSize.y);
-    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    if (offset != glm::ivec2(0)) {
+        glClearColor(0.12f, 0.1f, 0.12f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(offset.x, offset.y, size.x, size.y);
+    }
+    glViewport(offset.x, offset.y, size.x, size.y);
 
     engine::Camera* camera = engine::Camera::main();
     // No camera: a warm paper colour rather than black.
@@ -501,6 +509,7 @@ void SceneRenderer::Draw(glm::ivec2 drawableSize) {
         camera ? camera->backgroundColor : glm::vec4(0.96f, 0.94f, 0.9f, 1);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);  // the viewport keeps the drawing inside the frame
     if (!camera) return;
 
     const glm::mat4 view = camera->ViewMatrix();

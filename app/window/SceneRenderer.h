@@ -32,7 +32,9 @@ class SceneRenderer {
 
     // Clears the drawable to the main camera's background and draws what it sees. Without
     // a main camera the screen is only cleared.
-    void Draw(glm::ivec2 drawableSize);
+    // Draws into the part of the drawable at `offset` of `size` (the game's frame); the
+    // rest is cleared to a dark bar colour.
+    void Draw(glm::ivec2 size, glm::ivec2 offset = glm::ivec2(0));
 
     // The picture at assets/Sprites/PATH.png, or none when there is no such file (one
     // warning per path) or `path` is empty.

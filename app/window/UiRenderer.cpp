@@ -11,6 +11,8 @@
 
 #include "app/window/SceneRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpritePop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -77,7 +79,7 @@ ImFont* UiRenderer::FontFor(float pixels) const {
 }
 
 glm::vec2 UiRenderer::ToPoints(glm::vec2 pixels) const {
-    return glm::vec2(pixels.x, drawableHeight_ - pixels.y) / pixelsPerPoint_;
+    return glm::vec2(pixels.x, drawableHeight_ - pixels.y) / pixelsPerPoint_ + offset_;
 }
 
 UiRenderer::Layout UiRenderer::Arrange(std::string_view text, float maxWidth, float spriteWidth,
@@ -135,7 +137,8 @@ UiRenderer::Layout UiRenderer::Arrange(std::string_view text, float maxWidth, fl
     return layout;
 }
 
-void UiRenderer::Draw(glm::ivec2 screenSize, float pixelsPerPoint) {
+void UiRenderer::Draw(glm::ivec2 screenSize, float pixelsPerPoint, glm::vec2 offset) {
+    offset_ = offset;
     drawableHeight_ = static_cast<float>(screenSize.y);
     pixelsPerPoint_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1.0f;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
@@ -150,7 +153,24 @@ void UiRenderer::Draw(glm::ivec2 screenSize, float pixelsPerPoint) {
             else if (auto* text = dynamic_cast<engine::Text*>(graphic))
                 DrawText(list, *text, rect, scale);
         }
+        // Pops over the canvas's pictures: a heart where a count rises, say.
+        for (engine::SpritePop* pop :
+             canvas->gameObject().GetComponentsInChildren<engine::SpritePop>(false))
+            DrawPop(list, *pop);
     }
+}
+
+void UiRenderer::DrawPop(ImDrawList& list, const engine::SpritePop& pop) {
+    const auto* rectTransform = pop.GetComponent<engine::RectTransform>();
+    if (!pop.visible() || !pop.enabled() || !rectTransform) return;
+    const SceneRenderer::SpriteTexture* picture = sprites_.Sprite(pop.sprite);
+    if (!picture) return;
+    const engine::Rect rect = rectTransform->ScreenRect();
+    const glm::vec2 half = rect.size() * (0.5f * pop.scale());
+    const glm::vec2 center = rect.center();
+    list.AddImage(TextureId(picture->id), Im(ToPoints({center.x - half.x, center.y + half.y})),
+                  Im(ToPoints({center.x + half.x, center.y - half.y})), ImVec2(0, 0), ImVec2(1, 1),
+                  Color(glm::vec4(glm::vec3(pop.color), pop.alpha())));
 }
 
 void UiRenderer::DrawImage(ImDrawList& list, const engine::Image& image, const engine::Rect& rect) {

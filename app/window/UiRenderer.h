@@ -20,6 +20,7 @@ class SceneRenderer;
 
 namespace engine {
 class Image;
+class SpritePop;
 class Text;
 struct Rect;
 }  // namespace engine
@@ -33,7 +34,8 @@ class UiRenderer {
     // Adds every canvas, back to front; between ImGui::NewFrame and ImGui::Render. The UI
     // is laid out on a screen of `screenSize` pixels, each `pixelsPerPoint` ImGui units
     // the other way (1 unless the display is dense or the screen is not the window's).
-    void Draw(glm::ivec2 screenSize, float pixelsPerPoint);
+    // `offset`: where the game's screen starts in the window, in points.
+    void Draw(glm::ivec2 screenSize, float pixelsPerPoint, glm::vec2 offset = glm::vec2(0.0f));
 
     // The emoji picture "<sprite=N>" shows: the text's sprite sheet, in index order.
     static std::string InlineSprite(int index);
@@ -58,6 +60,8 @@ class UiRenderer {
   private:
     ImFont* FontFor(float pixels) const;
     void DrawImage(ImDrawList& list, const engine::Image& image, const engine::Rect& rect);
+    // A pop on a canvas, over its rect scaled by the pop's scale.
+    void DrawPop(ImDrawList& list, const engine::SpritePop& pop);
     void DrawText(ImDrawList& list, const engine::Text& text, const engine::Rect& rect,
                   float scale);
     glm::vec2 ToPoints(glm::vec2 pixels) const;
@@ -65,5 +69,6 @@ class UiRenderer {
     SceneRenderer& sprites_;
     std::vector<std::pair<float, ImFont*>> fonts_;  // by pixel size, smallest first
     float drawableHeight_ = 1;
+    glm::vec2 offset_{0.0f};  // points
     float pixelsPerPoint_ = 1;
 };

@@ -22,6 +22,7 @@
 #include "app/runner/FrameProfile.h"
 #include "app/runner/RunSession.h"
 #include "app/window/DevOverlay.h"
+#include "app/window/GameFrame.h"
 #include "app/window/InputMapper.h"
 #include "app/window/MixerBackend.h"
 #include "app/window/SceneRenderer.h"
@@ -51,14 +52,16 @@ constexpr int kMinimisedWaitMs = 250;
 constexpr const char* kWindowUsage = R"(
 The window: moodgrid [--scene NAME] [options] [--screenshot PATH]
 
-Without --headless moodgrid opens a 540x960 window (--screen WxH for another size) on the
-player's own preferences store (--prefs PATH for another) and plays the scene (by default
-the whole game from its boot scene, or the first level) until the window is closed or
-Escape is pressed; --frames N stops it after N frames. F1 shows the developer's panel.
+Without --headless moodgrid opens a 540x960 window (smaller on a small display; --screen WxH
+for another size) on the player's own preferences store (--prefs PATH for another) and
+plays the scene (by default the whole game from its boot scene, or the first level) until
+the window is closed or Escape is pressed; --frames N stops it after N frames. F1 shows the developer's panel.
 --replay FILE shows a recorded session: its deltas, input and screen size are played
 instead of the real ones (the window is only where it is drawn), and the window closes at
 its end. --autoplay lets the autoplayer play in the window (--levels N: until the Nth
-level is won), through the same input path as the mouse.
+level is won), through the same input path as the mouse. The game's analytics events are
+appended to analytics.jsonl beside the preferences store in use (--analytics FILE for
+another file; a replay writes none unless asked).
 
   --screenshot PATH  save the last frame drawn as a PNG
   --profile          the summary splits the frame time into logic and drawing
@@ -197,7 +200,7 @@ Window::~Window() {
     if (sdlStarted_) SDL_Quit();
 }
 
-bool Window::Open(int width, int height, std::ostream& err, int& exitCode) {
+bool Window::Open(int width, int height, bool fitDisplay, std::ostream& err, int& exitCode) {
     // The click that focuses the window is also a press in the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -217,6 +220,14 @@ bool Window::Open(int width, int height, std::ostream& err, int& exitCode) {
             << " driver answers); to play without one: " << kHeadlessCommand << '\n';
         exitCode = noDisplayExitCode;
         return false;
+    }
+
+    // A window that fits the display: its default size, smaller where the display is.
+    SDL_Rect usable{};
+    if (fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const glm::ivec2 fitted = GameFrame::FitWindow({width, height}, {usable.w, usable.h});
+        width = fitted.x;
+        height = fitted.y;
     }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -280,18 +291,24 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     int exitCode = 0;
     const int width = request.screenGiven ? options.screenWidth : defaultWidth;
     const int height = request.screenGiven ? options.screenHeight : defaultHeight;
-    if (!window.Open(width, height, err, exitCode)) return exitCode;
+    if (!window.Open(width, height, !request.screenGiven, err, exitCode)) return exitCode;
     window.OpenMixer();
     session.Seed(options);
     // A player's progress is kept in their own store; a test or a designer names another.
-    if (!session.OpenStore(options.prefs ? *options.prefs : engine::Preferences::PlayerStorePath(),
-                           err))
-        return 1;
+    const std::filesystem::path store =
+        options.prefs ? *options.prefs : engine::Preferences::PlayerStorePath();
+    if (!session.OpenStore(store, err)) return 1;
     session.Prepare(options, scene);
+    // A player's analytics are kept in their data folder, beside the store in use; a replay
+    // writes none unless asked to.
+    std::optional<std::filesystem::path> analytics = options.analytics;
+    if (!analytics && !session.replay() && !store.empty())
+        analytics = store.parent_path() / "analytics.jsonl";
+    session.StartServices(analytics, options.deepLink);
     window.StartDrawing();
     window.ReadSizes();
     // The game sees the recorded screen; the window's own size is only what is drawn on.
-    window.screen_ = session.FirstScreen(window.drawable_);
+    window.screen_ = session.FirstScreen(window.view_.size);
     engine::Screen::SetSize(window.screen_.x, window.screen_.y);
 
     // Watching the autoplayer: it plays through the same input path as the mouse.
@@ -336,8 +353,10 @@ void Window::StartDrawing() {
 void Window::ReadSizes() {
     SDL_GetWindowSize(window_, &windowSize_.x, &windowSize_.y);
     SDL_GL_GetDrawableSize(window_, &drawable_.x, &drawable_.y);
-    engine::Screen::SetSize(drawable_.x, drawable_.y);
+    view_ = GameFrame::In(drawable_);
+    engine::Screen::SetSize(view_.size.x, view_.size.y);
     mapper_.SetSizes(windowSize_, drawable_);
+    mapper_.SetFrameOffset(view_.offset);
 }
 
 void Window::ReadRefreshRate() {
@@ -378,11 +397,11 @@ void Window::PlayFrames(const Request& request, RunSession& session, Autoplayer*
             delta = session.PlayRecorded(frame, screen_);
         } else if (autoplayer) {
             mapper_.TakeFrame();  // the autoplayer has the pointer
-            screen_ = drawable_;
+            screen_ = view_.size;
             autoplayer->WriteFrame(frame);
             if (autoplayer->Finished()) break;
         } else {
-            screen_ = drawable_;
+            screen_ = view_.size;
             engine::Input::SetFrame(mapper_.TakeFrame());
         }
         session.Record(delta);
@@ -477,7 +496,7 @@ void Window::SetMinimised(bool now) {
 }
 
 void Window::Draw() {
-    sceneRenderer_->Draw(drawable_);
+    sceneRenderer_->Draw(view_.size, view_.offset);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -485,10 +504,10 @@ void Window::Draw() {
         windowSize_.x > 0 ? static_cast<float>(drawable_.x) / static_cast<float>(windowSize_.x)
                           : 1.0f;
     // The UI is laid out on the game's screen, which a replay may have recorded at another
-    // size than this window's: it is scaled to fill the window's height.
+    // size than this window's: it is scaled to fill the frame's height.
     const float uiScale =
-        drawable_.y > 0 ? static_cast<float>(screen_.y) / static_cast<float>(drawable_.y) : 1.0f;
-    uiRenderer_->Draw(screen_, pixelsPerPoint * uiScale);
+        view_.size.y > 0 ? static_cast<float>(screen_.y) / static_cast<float>(view_.size.y) : 1.0f;
+    uiRenderer_->Draw(screen_, pixelsPerPoint * uiScale, glm::vec2(view_.offset) / pixelsPerPoint);
     overlay_->Draw(sceneRenderer_->drawCount());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -1,8 +1,10 @@
 #pragma once
-// The desktop window a person plays in: SDL2 with an OpenGL 3.3 context, portrait, resizable,
-// in step with the display (vsync). Every frame it feeds the mouse and fingers in, runs the
-// world's frame with the real time since the last one (clamped to Time::maxDeltaTime), and
-// draws the scene, the canvases and, on F1, the developer's panel.
+// The desktop window a person plays in: SDL2 with an OpenGL 3.3 context, portrait (at most
+// 90 % of the display's usable height), resizable, in step with the display (vsync). Wider
+// than 3:4 (landscape) the game keeps a portrait frame in the middle (GameFrame). Every
+// frame it feeds the mouse and fingers in, runs the world's frame with the real time since
+// the last one (clamped to Time::maxDeltaTime), and draws the scene, the canvases and, on
+// F1, the developer's panel.
 //
 // Minimised or hidden, it pauses the application as a phone does an app in the background
 // (World::ApplicationPause), holds the sounds and runs no frames until it is back.
@@ -18,6 +20,7 @@
 
 #include "app/runner/FrameProfile.h"
 #include "app/runner/RunnerOptions.h"
+#include "app/window/GameFrame.h"
 #include "app/window/InputMapper.h"
 
 struct SDL_Window;
@@ -68,11 +71,12 @@ class Window {
     Window& operator=(const Window&) = delete;
 
     // Set-up: opens the window and its GL context; false, with one line on `err`, when it
-    // cannot. Then the mixer, if there is sound, and the drawing (ImGui, renderers, panel).
-    bool Open(int width, int height, std::ostream& err, int& exitCode);
+    // cannot; without a size asked for, the default one is shrunk to fit the display. Then
+    // the mixer, if there is sound, and the drawing (ImGui, renderers, panel).
+    bool Open(int width, int height, bool fitDisplay, std::ostream& err, int& exitCode);
     void OpenMixer();
     void StartDrawing();
-    // Reads the window's size and its drawable's; the game's screen is the drawable.
+    // Reads the window's size and its drawable's; the game's screen is the frame in it.
     void ReadSizes();
     // The pace of the display the window is on.
     void ReadRefreshRate();
@@ -104,7 +108,8 @@ class Window {
 
     glm::ivec2 windowSize_{0};
     glm::ivec2 drawable_{0};
-    glm::ivec2 screen_{0};        // the game's screen: the drawable's, or a replay's recorded one
+    GameFrame view_;              // where the game is drawn in the drawable
+    glm::ivec2 screen_{0};        // the game's screen: the frame's, or a replay's recorded one
     Clock::duration interval_{};  // one display interval
     Clock::time_point previous_;  // the start of the last frame run
     bool minimised_ = false;

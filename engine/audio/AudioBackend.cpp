@@ -1,5 +1,6 @@
 #include "engine/audio/AudioBackend.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/core/Statics.h"
 
@@ -13,12 +14,15 @@ AudioBackend::Voice lastVoice = 0;  // not reset: ids stay unique for the whole 
 }  // namespace
 
 AudioBackend& AudioBackend::Current() {
-    if (!current.get()) current = std::make_shared<SilentBackend>();
+    if (!current.get()) Use(nullptr);
     return *current.get();
 }
 
 void AudioBackend::Use(std::unique_ptr<AudioBackend> backend) {
-    current = std::shared_ptr<AudioBackend>(std::move(backend));
+    current = backend ? std::shared_ptr<AudioBackend>(std::move(backend))
+                      : std::make_shared<SilentBackend>();
+    current.get()->SetListenerPaused(AudioListener::pause());
+    current.get()->SetMasterVolume(AudioListener::volume());
 }
 
 AudioBackend::Voice AudioBackend::NewVoice() {

@@ -33,10 +33,18 @@ class AudioBackend {
     // cannot be read.
     virtual std::optional<float> Duration(const AudioClip& clip) = 0;
 
+    // The listener's settings (see AudioListener), which hold for every voice. While paused
+    // every voice is held where it is: it still counts as sounding, its position does not
+    // advance, and one started meanwhile waits with the others; the voices the game paused
+    // itself stay paused after. The master volume (0 to 1) scales every voice's own.
+    virtual void SetListenerPaused(bool paused) = 0;
+    virtual void SetMasterVolume(float volume) = 0;
+
     // The backend in use: the one installed last, or a silent one. A fresh run (a reset of
     // the statics) goes back to a new silent backend.
     static AudioBackend& Current();
-    // Installs a backend; none goes back to the silent one.
+    // Installs a backend, giving it the listener's current settings; none goes back to the
+    // silent one.
     static void Use(std::unique_ptr<AudioBackend> backend);
 
   protected:

@@ -65,6 +65,7 @@ AudioBackend::Voice SilentBackend::Start(const AudioClip& clip, float volume, bo
     entry.info = {NewVoice(), clip.path(), std::clamp(volume, 0.0f, 1.0f), loop, false};
     entry.length = std::max(0.0f, *length);
     entry.startedAt = Time::timeAsDouble();
+    SetStill(entry, false, listenerPaused_);  // started while held: it waits with the others
     voices_.emplace(entry.info.voice, entry);
     started_++;
     return entry.info.voice;
@@ -77,18 +78,38 @@ void SilentBackend::Stop(Voice voice) {
 void SilentBackend::Pause(Voice voice) {
     Entry* entry = Find(voice);
     if (!entry || entry->info.paused || Ended(*entry)) return;
-    entry->pausedAt = Time::timeAsDouble();
-    entry->info.paused = true;
+    SetStill(*entry, true, false);
 }
 
 void SilentBackend::Resume(Voice voice) {
     Entry* entry = Find(voice);
     if (!entry || !entry->info.paused) return;
-    entry->pausedFor += Time::timeAsDouble() - entry->pausedAt;
-    entry->info.paused = false;
+    SetStill(*entry, false, listenerPaused_);
+}
+
+void SilentBackend::SetListenerPaused(bool paused) {
+    if (paused == listenerPaused_) return;
+    listenerPaused_ = paused;
+    for (auto& [voice, entry] : voices_)
+        if (!entry.info.paused && !Ended(entry)) SetStill(entry, false, paused);
+}
+
+void SilentBackend::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void SilentBackend::SetStill(Entry& entry, bool paused, bool held) const {
+    const bool wasStill = entry.info.paused || entry.held;
+    const bool still = paused || held;
+    const double now = Time::timeAsDouble();
+    if (still && !wasStill) entry.pausedAt = now;
+    if (!still && wasStill) entry.pausedFor += now - entry.pausedAt;
+    entry.info.paused = paused;
+    entry.held = held;
 }
 
 bool SilentBackend::IsSounding(Voice voice) const {
+    // A held voice still sounds, as far as the game can tell: it only stands still.
     const Entry* entry = Find(voice);
     return entry && !entry->info.paused && !Ended(*entry);
 }
@@ -134,7 +155,7 @@ SilentBackend::Entry* SilentBackend::Find(Voice voice) {
 }
 
 double SilentBackend::Elapsed(const Entry& entry) const {
-    const double now = entry.info.paused ? entry.pausedAt : Time::timeAsDouble();
+    const double now = entry.info.paused || entry.held ? entry.pausedAt : Time::timeAsDouble();
     return now - entry.startedAt - entry.pausedFor;
 }
 

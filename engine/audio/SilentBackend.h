@@ -33,6 +33,8 @@ class SilentBackend : public AudioBackend {
     bool IsSounding(Voice voice) const override;
     float Position(Voice voice) const override;
     std::optional<float> Duration(const AudioClip& clip) override;
+    void SetListenerPaused(bool paused) override;
+    void SetMasterVolume(float volume) override;
 
     // Ends every voice, looping and paused ones included, as if each had played out.
     void FinishAll();
@@ -40,14 +42,18 @@ class SilentBackend : public AudioBackend {
     std::vector<VoiceInfo> Voices() const;
     // Voices started since this backend was made.
     std::size_t startedCount() const { return started_; }
+    // What the listener's settings say: every voice held, and the scale of their volumes.
+    bool listenerPaused() const { return listenerPaused_; }
+    float masterVolume() const { return masterVolume_; }
 
   private:
     struct Entry {
         VoiceInfo info;
         float length = 0;      // seconds
         double startedAt = 0;  // game time
-        double pausedAt = 0;   // game time, while paused
-        double pausedFor = 0;  // seconds spent paused before the current pause
+        double pausedAt = 0;   // game time, while paused or held
+        double pausedFor = 0;  // seconds spent paused or held before the current stop
+        bool held = false;     // by the listener's pause
     };
     const Entry* Find(Voice voice) const;
     Entry* Find(Voice voice);
@@ -56,12 +62,16 @@ class SilentBackend : public AudioBackend {
     // Forgets the voices that have ended, once as many have started as were left the last
     // time: pruning stays a constant cost per started voice.
     void DropEnded();
+    // Pauses or holds the voice (or lets it go), counting the time it stands still.
+    void SetStill(Entry& entry, bool paused, bool held) const;
 
     std::unordered_map<Voice, Entry> voices_;  // ids grow with start order
     std::size_t pruneAt_ = 64;                 // the count of voices that makes DropEnded prune
     std::unordered_map<std::string, std::optional<float>> lengths_;  // by clip path
     std::unordered_set<std::string> reported_;                       // paths already warned of
     std::size_t started_ = 0;
+    bool listenerPaused_ = false;
+    float masterVolume_ = 1;
 };
 
 }  // namespace engine

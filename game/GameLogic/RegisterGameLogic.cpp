@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/CharacterStatus.h"
+#include "game/GameLogic/FeelingEffect.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/GameLogic/LevelStarter.h"
 #include "game/GameLogic/LevelWinHandler.h"
@@ -66,6 +67,12 @@ void RegisterGameLogic() {
         .Field("negatingStatus", &ObjectBehaviour::negatingStatus);
     MethodRegistry::Add<ObjectBehaviour, com::bramvik::tools::GridSystem::GridObject*>(
         "ObjectBehaviour", "RelocateNow", &ObjectBehaviour::RelocateNow);
+    TypeRegistry::RegisterComponent<FeelingEffect>("FeelingEffect")
+        .Field("onTurnedGood", &FeelingEffect::onTurnedGood)
+        .Field("onTurnedBad", &FeelingEffect::onTurnedBad)
+        .Field("settleTime", &FeelingEffect::settleTime);
+    MethodRegistry::Add<FeelingEffect>("FeelingEffect", "Good", &FeelingEffect::Good);
+    MethodRegistry::Add<FeelingEffect>("FeelingEffect", "Bad", &FeelingEffect::Bad);
     TypeRegistry::RegisterComponent<UIFXCaller>("UIFXCaller")
         .Field("fxCaller", &UIFXCaller::fxCaller);
     MethodRegistry::Add<UIFXCaller, const std::string&>("UIFXCaller", "CallEffect",

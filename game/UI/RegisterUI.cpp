@@ -4,8 +4,11 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/UI/CurrencyHandler.h"
 #include "game/UI/LoseScreen.h"
+#include "game/UI/PauseMenu.h"
 #include "game/UI/UImanager.h"
 #include "game/UI/WinScreen.h"
 #include "game/Utils/AdController.h"
@@ -14,7 +17,9 @@
 
 using com::bramvik::ad::AdController;
 using com::bramvik::ad::AdSettings;
+using com::bramvik::game::CurrencyHandler;
 using com::bramvik::game::LoseScreen;
+using com::bramvik::game::PauseMenu;
 using com::bramvik::game::UImanager;
 using com::bramvik::game::WinScreen;
 using engine::MethodRegistry;
@@ -37,10 +42,23 @@ void RegisterUI() {
         .Field("ScoreText", &LoseScreen::ScoreText)
         .Field("restartButton", &LoseScreen::restartButton)
         .Field("levelText", &LoseScreen::levelText);
+    TypeRegistry::RegisterComponent<CurrencyHandler>("CurrencyHandler")
+        .Field("XP_CommonScreen", &CurrencyHandler::XP_CommonScreen)
+        .Field("menuCoin", &CurrencyHandler::menuCoin)
+        .Field("flyingCoins", &CurrencyHandler::flyingCoins);
     MethodRegistry::Add<WinScreen>("WinScreen", "OnContinueButtonClicked",
                                    &WinScreen::OnContinueButtonClicked);
     MethodRegistry::Add<LoseScreen>("LoseScreen", "OnRestartButtonClicked",
                                     &LoseScreen::OnRestartButtonClicked);
+    TypeRegistry::RegisterComponent<PauseMenu>("PauseMenu")
+        .Field("panel", &PauseMenu::panel)
+        .Field("soundLabel", &PauseMenu::soundLabel)
+        .Field("soundOnText", &PauseMenu::soundOnText)
+        .Field("soundOffText", &PauseMenu::soundOffText);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "Pause", &PauseMenu::Pause);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "Resume", &PauseMenu::Resume);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "Restart", &PauseMenu::Restart);
+    MethodRegistry::Add<PauseMenu>("PauseMenu", "ToggleSound", &PauseMenu::ToggleSound);
 
     // The scene loader and the advert controller that the screens drive.
     TypeRegistry::RegisterComponent<Loader>("Loader")

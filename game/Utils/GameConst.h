@@ -8,4 +8,6 @@ class GameConst {
     static constexpr const char* GA_CUSTOM_EVENT_LEVEL_PREFIX = "Level_";
     static constexpr const char* PREFS_CURRENT_LEVEL = "CurrentLevel";
     static constexpr const char* PREFS_CURRENT_XP = "CurrentXP";
+    // The player's sound switch: 1 on (also when absent), 0 off.
+    static constexpr const char* PREFS_SOUND_ON = "SoundOn";
 };

@@ -1,7 +1,8 @@
 #include "game/Utils/InputManager.h"
 
 #include "engine/services/AdService.h"
+#include "game/UI/PauseMenu.h"
 
-bool InputManager::AdvertShowing() {
-    return engine::AdService::Current().isShowing();
+bool InputManager::Covered() {
+    return engine::AdService::Current().isShowing() || com::bramvik::game::PauseMenu::showing();
 }

@@ -23,14 +23,15 @@ class InputManager : public engine::Component {
     static inline engine::Static<bool> active_{false};
 
   private:
-    // The press edge, when the gate is open; the advert is looked at only when there is one.
+    // The press edge, when the gate is open; what covers the level is looked at only when
+    // there is one.
     static bool Gated(bool mouseEdge, engine::TouchPhase phase) {
         if (!active_) return false;
         using engine::Input;
         const bool edge =
             mouseEdge || (Input::touchCount() > 0 && Input::GetTouch(0).phase == phase);
-        return edge && !AdvertShowing();
+        return edge && !Covered();
     }
-    // While an advert covers the screen, no touch reaches the game.
-    static bool AdvertShowing();
+    // While an advert or the pause menu covers the screen, no touch reaches the game.
+    static bool Covered();
 };

@@ -3,6 +3,7 @@
 #include "engine/data/MethodRegistry.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/Utils/SoundManager.h"
+#include "game/Utils/SoundSettings.h"
 
 using engine::MethodRegistry;
 using engine::TypeRegistry;
@@ -19,4 +20,5 @@ void RegisterSound() {
                                       &SoundManager::PauseAllSounds);
     MethodRegistry::Add<SoundManager>("SoundManager", "UnPauseAllSounds",
                                       &SoundManager::UnPauseAllSounds);
+    TypeRegistry::RegisterComponent<com::bramvik::game::SoundSettings>("SoundSettings");
 }

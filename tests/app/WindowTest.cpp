@@ -2,13 +2,16 @@
 // says where there is no display at all), and in-process the mouse and finger mapping and the
 // layout of text.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -16,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/window/GameFrame.h"
 #include "app/window/InputMapper.h"
 #include "app/window/MixerBackend.h"
 #include "app/window/UiRenderer.h"
@@ -170,6 +174,152 @@ TEST_F(WindowTest, FixtureLevelShotShowsTheSatisfiedTorsoWhiteAndTheHungryOneTin
     EXPECT_GT(warm.r - warm.b, 70) << Describe(warm);
 }
 
+TEST(WindowBinaryTest, APlayersAnalyticsEventsAreKeptBesideTheirStore) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    apptest::TempFolder folder;
+    const std::string prefs = (folder.path() / "prefs.json").string();
+    const Outcome run =
+        RunShell("xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(MOODGRID_BIN) +
+                 "' --autoplay --levels 1 --seed 5 --summary --prefs '" + prefs + "' 2>/dev/null");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const nlohmann::json summary = nlohmann::json::parse(LastLine(run.output), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << run.output;
+    EXPECT_EQ(summary["analyticsEvents"], 2);
+    const std::string lines = folder.Read("analytics.jsonl");
+    EXPECT_NE(lines.find("\"status\":\"Start\",\"progression\":\"Level_0\""), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("\"status\":\"Complete\",\"progression\":\"Level_0\""), std::string::npos)
+        << lines;
+}
+
+// A session from the launch scene on a 1080 x 1920 screen: idle, with taps at the given
+// frames (down on one frame, up on the next) at screen points of that screen.
+std::string TapSession(const std::vector<std::pair<int, glm::vec2>>& taps, int frames) {
+    nlohmann::json recorded = nlohmann::json::array();
+    glm::vec2 pointer{540, 700};
+    for (int frame = 0; frame < frames; ++frame) {
+        bool down = false, up = false;
+        for (const auto& [at, where] : taps) {
+            if (frame == at || frame == at + 1) pointer = where;
+            down = down || frame == at;
+            up = up || frame == at + 1;
+        }
+        recorded.push_back({{"delta", 1.0 / 60},
+                            {"screen", {1080, 1920}},
+                            {"input",
+                             {{"pointer", {pointer.x, pointer.y}},
+                              {"held", down},
+                              {"down", down},
+                              {"up", up},
+                              {"touches", nlohmann::json::array()}}}});
+    }
+    return nlohmann::json{
+        {"format", "moodgrid-recording"},    {"version", 1},      {"seed", 3}, {"scene", "Boot"},
+        {"prefs", nlohmann::json::object()}, {"frames", recorded}}
+        .dump();
+}
+
+class PauseWindowTest : public ::testing::Test {
+  protected:
+    // Where the in-game screen's buttons are on a 1080 x 1920 screen.
+    static constexpr glm::vec2 play{540, 700}, pause{86, 1805}, resume{540, 1100},
+        restart{540, 900}, sound{540, 700};
+    static constexpr int bootFrames = 140;
+
+    nlohmann::json Run(const std::string& arguments) {
+        const Outcome run =
+            RunShell("xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(MOODGRID_BIN) +
+                     "' " + arguments + " --summary 2>&1");
+        EXPECT_EQ(run.code, 0) << run.output;
+        nlohmann::json summary = nlohmann::json::parse(LastLine(run.output), nullptr, false);
+        EXPECT_TRUE(summary.is_object()) << run.output;
+        return summary;
+    }
+    std::string Session(const std::string& name, const std::string& text) {
+        const std::string file = (folder_.path() / name).string();
+        std::ofstream(file) << text;
+        return file;
+    }
+    apptest::TempFolder folder_;
+};
+
+TEST_F(PauseWindowTest, ThePanelHoldsTheGameAndItsSoundsAndTheSwitchMutesThemAll) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string shot = (folder_.path() / "paused.png").string();
+    const std::string session =
+        Session("paused.json",
+                TapSession({{bootFrames, play}, {bootFrames + 20, pause}, {bootFrames + 40, sound}},
+                           bootFrames + 60));
+    const nlohmann::json summary = Run("--replay '" + session + "' --screenshot '" + shot + "'");
+    EXPECT_EQ(summary["state"], "inGame");
+    EXPECT_EQ(summary["held"]["timeScale"], 0.0);
+    EXPECT_EQ(summary["held"]["audioPaused"], true);
+    EXPECT_EQ(summary["held"]["volume"], 0.0);
+    EXPECT_EQ(summary["prefs"]["SoundOn"], 0);
+    EXPECT_EQ(summary["errors"], 0);
+    // The panel's card covers the middle of the picture (the window is half the screen).
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.loaded()) << "no PNG at " << shot;
+    const Rgb card = picture.Around({80, 480});
+    EXPECT_GT(std::min({card.r, card.g, card.b}), 225) << Describe(card);
+}
+
+TEST_F(PauseWindowTest, ResumeGivesTheGameBackRestartReplaysTheLevelAndMuteIsKeptAcrossRuns) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string session = Session("restart.json", TapSession({{bootFrames, play},
+                                                                    {bootFrames + 20, pause},
+                                                                    {bootFrames + 40, resume},
+                                                                    {bootFrames + 60, pause},
+                                                                    {bootFrames + 80, restart}},
+                                                                   bootFrames + 160));
+    const nlohmann::json restarted = Run("--replay '" + session + "'");
+    EXPECT_EQ(restarted["held"]["timeScale"], 1.0);
+    EXPECT_EQ(restarted["held"]["audioPaused"], false);
+    EXPECT_NE(restarted["state"], "inGame");              // the level anew, under its home screen
+    EXPECT_EQ(restarted["prefs"]["PREFS_ADCOUNTER"], 1);  // the loader's restart counted it
+    EXPECT_EQ(restarted["errors"], 0);
+
+    // A player's store with the sound switched off: the next run starts silent.
+    const std::string prefs = Session("prefs.json", R"({"SoundOn": 0})");
+    const nlohmann::json muted = Run("--prefs '" + prefs + "' --frames 10");
+    EXPECT_EQ(muted["held"]["volume"], 0.0);
+    EXPECT_EQ(muted["prefs"]["SoundOn"], 0);
+    const std::string loud = Session("loud.json", R"({"SoundOn": 1})");
+    EXPECT_EQ(Run("--prefs '" + loud + "' --frames 10")["held"]["volume"], 1.0);
+}
+
+TEST(GameFrameTest, WideWindowsKeepAPortraitFrameInTheMiddleAndWindowsFitTheDisplay) {
+    struct FrameCase {
+        glm::ivec2 drawable, offset, size;
+    };
+    for (const FrameCase c :
+         {FrameCase{{540, 960}, {0, 0}, {540, 960}}, FrameCase{{720, 960}, {0, 0}, {720, 960}},
+          FrameCase{{1920, 1080}, {555, 0}, {810, 1080}},
+          FrameCase{{1000, 1000}, {125, 0}, {750, 1000}}}) {
+        const GameFrame frame = GameFrame::In(c.drawable);
+        EXPECT_EQ(frame.offset, c.offset) << c.drawable.x << "x" << c.drawable.y;
+        EXPECT_EQ(frame.size, c.size) << c.drawable.x << "x" << c.drawable.y;
+    }
+    struct FitCase {
+        glm::ivec2 usable, fitted;
+    };
+    for (const FitCase c : {FitCase{{1920, 1040}, {526, 936}}, FitCase{{1920, 1200}, {540, 960}},
+                            FitCase{{0, 0}, {540, 960}}, FitCase{{400, 2000}, {360, 640}}}) {
+        EXPECT_EQ(GameFrame::FitWindow({540, 960}, c.usable), c.fitted)
+            << c.usable.x << "x" << c.usable.y;
+    }
+    // The pointer is read from the frame's corner.
+    InputMapper mapper;
+    mapper.SetSizes({1920, 1080}, {1920, 1080});
+    mapper.SetFrameOffset(GameFrame::In({1920, 1080}).offset);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 555;
+    motion.motion.y = 1079;
+    mapper.Handle(motion);
+    EXPECT_EQ(mapper.TakeFrame().pointer, glm::vec2(0.5f, 0.5f));
+}
+
 TEST(WindowBinaryTest, WithoutADisplayItNamesAHeadlessCommandThatPlaysTheGame) {
     const Outcome run =
         RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
@@ -234,6 +384,30 @@ TEST_F(MixerBackendTest, HeldOutputFreezesEverySoundAndKeepsTheGamesOwnPauses) {
     EXPECT_TRUE(mixer->IsSounding(startedHeld));
     // The held fifth of a second does not count: the music goes on from where it was held.
     EXPECT_LT(mixer->Position(music), musicAt + 0.1f);
+}
+
+TEST_F(MixerBackendTest, TheListenersPauseAndTheWindowsHoldAddUpAndTheVolumeReachesTheMixer) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<MixerBackend> mixer = MixerBackend::Open();
+    ASSERT_TRUE(mixer);
+    SDL_Delay(5);
+    const MixerBackend::Voice music = mixer->Start(engine::AudioClip("happy"), 1, true);
+    ASSERT_TRUE(music);
+    mixer->SetListenerPaused(true);
+    mixer->HoldOutput(true);
+    mixer->HoldOutput(false);  // the window is back, but the pause menu still holds
+    EXPECT_TRUE(mixer->outputHeld());
+    EXPECT_TRUE(mixer->IsSounding(music));
+    const float heldAt = mixer->Position(music);
+    SDL_Delay(100);
+    EXPECT_EQ(mixer->Position(music), heldAt);
+    mixer->SetListenerPaused(false);
+    EXPECT_FALSE(mixer->outputHeld());
+
+    for (const float volume : {0.0f, 0.5f, 1.0f}) {
+        mixer->SetMasterVolume(volume);
+        EXPECT_EQ(Mix_MasterVolume(-1), static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    }
 }
 
 SDL_Event MouseButton(Uint32 type, int x, int y) {

@@ -88,6 +88,13 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     Replace("Scenes/Level_4.json", "\"centerOnStart\": \"#", "\"centerOnStart\": \"#gone");
     Replace("Scenes/Level_5.json", "\"gridId\": \"level\"", "\"gridId\": \"other\"");
     Replace("Scenes/BuildList.json", "\"Level_6\"", "\"Level_6\", \"Level_Nowhere\"");
+    // Milo's point moved half-way to Ava's: their labels meet.
+    Replace("Scenes/Level_7.json", "\"id\": \"a13\", \"position\": [3, 0, 0]",
+            "\"id\": \"a13\", \"position\": [2, 0, 0]");
+    // The kitchen's top row pushed back, under the home screen's title.
+    for (const char* x : {"-3", "-1", "1", "3"})
+        Replace("Scenes/Level_6.json", std::string("[") + x + ", 0, 3.5]",
+                std::string("[") + x + ", 0, 7.5]");
 
     const auto findings = ContentCheck(copy_).Run();
     const std::string all = Describe(findings);
@@ -98,12 +105,28 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "does not start on a point")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_5.json", "no grid 'level' in the level")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/BuildList.json", "'Level_Nowhere'")) << all;
+    // (A tall screen shows more above the room: there the row clears the title.)
+    for (const char* shape : {"on a reference (1080x1920) screen", "on a 3:4 screen"})
+        EXPECT_TRUE(HasFault(findings, "Scenes/Level_6.json",
+                             std::string("grid point 'Point 0' lies under the home screen's "
+                                         "TitleBand ") +
+                                 shape))
+            << shape << "\n"
+            << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_7.json",
+                         "the labels of 'Ava' and 'Milo' overlap on a reference (1080x1920) "
+                         "screen"))
+        << all;
+    // The rows below it still show.
+    EXPECT_FALSE(HasFault(findings, "Scenes/Level_6.json", "grid point 'Point 4' ")) << all;
     // What was not broken stays quiet.
     for (const auto& f : findings)
         EXPECT_TRUE(!f.fault || f.file.find("Level_1") != std::string::npos ||
                     f.file.find("Level_2") != std::string::npos ||
                     f.file.find("Level_4") != std::string::npos ||
                     f.file.find("Level_5") != std::string::npos ||
+                    f.file.find("Level_6") != std::string::npos ||
+                    f.file.find("Level_7") != std::string::npos ||
                     f.file == "Scenes/BuildList.json")
             << f.file << ": " << f.text;
 }

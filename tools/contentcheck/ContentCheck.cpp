@@ -1,4 +1,5 @@
 #include "tools/contentcheck/ContentCheck.h"
+#include "tools/contentcheck/Framing.h"
 
 #include <unistd.h>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "autoplay/LevelPuzzle.h"
 #include "autoplay/PuzzleSolver.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundOnHook.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -206,12 +208,16 @@ void ContentCheck::CheckSceneReferences(const engine::Scene& scene, const std::s
         if (!image->sprite.empty() && !SpriteExists(image->sprite))
             Fault(file, "object '" + image->gameObject().name + "': no sprite '" + image->sprite +
                             "' in Sprites/");
-    for (const auto* sound : ComponentsIn<engine::SoundOnHook>(scene)) {
-        const std::filesystem::path clip = sound->clip.File();
-        if (!sound->clip.empty() && (clip.empty() || !std::filesystem::is_regular_file(clip)))
-            Fault(file, "object '" + sound->gameObject().name + "': no sound '" +
-                            sound->clip.path() + "' in Sounds/");
-    }
+    auto checkClip = [&](const engine::Component& sound, const engine::AudioClip& clip) {
+        const std::filesystem::path path = clip.File();
+        if (!clip.empty() && (path.empty() || !std::filesystem::is_regular_file(path)))
+            Fault(file, "object '" + sound.gameObject().name + "': no sound '" + clip.path() +
+                            "' in Sounds/");
+    };
+    for (const auto* sound : ComponentsIn<engine::SoundOnHook>(scene))
+        checkClip(*sound, sound->clip);
+    for (const auto* source : ComponentsIn<engine::AudioSource>(scene))
+        checkClip(*source, source->clip);
     for (const auto* object : ComponentsIn<GridObject>(scene)) {
         if (object->draggingPhantomTemplate.empty() ||
             !engine::Templates::Get(object->draggingPhantomTemplate))
@@ -356,6 +362,7 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
     bool tie = false;
     std::vector<PuzzleSolver::Drag> winningDrags;
     std::vector<std::string> names;
+    std::vector<std::string> framing;
     const nlohmann::json look = Boot(index, false, [&] {
         const LevelPuzzle puzzle = LevelPuzzle::FromWorld();
         read = !puzzle.characterItems().empty();
@@ -367,6 +374,7 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         winningDrags = PuzzleSolver::WinningDrags(puzzle, puzzle.start());
         for (const auto& item : puzzle.items())
             names.push_back(item.name);
+        framing = Framing::Check();
     });
     if (look.contains("failed")) {
         Fault(file, look["failed"].get<std::string>());
@@ -379,6 +387,8 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         return;
     }
     if (wonAtStart) Fault(file, "the level is won at its start");
+    for (const std::string& fault : framing)
+        Fault(file, fault);
     if (tie)
         Warn(file,
              "a character's mood at the start hangs on a tie (equal priorities or a "

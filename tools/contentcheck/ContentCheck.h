@@ -3,8 +3,9 @@
 // loads without an error and every reference in it resolves; the build list names files
 // that exist; every level of the loader's list has its rooms, keeps its grid objects on
 // points of its own grid and leaves the game scene's single components to the game scene,
-// and, booted into as a player, is not won at its start (nor, from the third level on, by
-// one drag) and is won by the autoplayer.
+// and, booted into as a player, shows whole on tall, reference and wide screens (Framing),
+// is not won at its start (nor, from the third level on, by one drag) and is won by the
+// autoplayer.
 // Each finding names the file (relative to the assets folder) and the fault.
 #include <filesystem>
 #include <functional>

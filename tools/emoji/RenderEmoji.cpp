@@ -41,6 +41,7 @@ const std::vector<EmojiEntry> kEmoji = {
     {"trash", {0x1F5D1}},        {"alarm", {0x23F0}},     {"cooler", {0x1F6B0}},
     {"water", {0x1F6B0}},        {"coffee", {0x2615}},    {"coin", {0x1FA99, 0x1F4B0}},
     {"heart", {0x1F60D}},        {"confetti", {0x1F389}}, {"fruit", {0x1F34E}},
+    {"tick", {0x2705}},          {"sad", {0x1F61E}},      {"pause", {0x23F8}},
 };
 
 struct LabelEntry {

@@ -1,4 +1,5 @@
-// synthesize_sounds: writes the game's sound effects as 16-bit mono 44.1 kHz WAV files.
+// synthesize_sounds: writes the game's sound effects and its music loop as 16-bit mono 44.1 kHz WAV
+// files.
 //
 //     synthesize_sounds [OUTPUT_FOLDER]     (default: assets/Sounds of the source tree)
 //
@@ -201,6 +202,30 @@ Samples Sad() {
     return out;
 }
 
+// The music: a quiet loop of eight seconds, four soft chords (C, A minor, F, G) of two
+// seconds each under a slow bell arpeggio. Every note dies away within the loop, so the
+// end meets the start without a seam.
+Samples Music() {
+    const std::vector<Partial> pad = {{1, 1, 1.2}, {2, 0.25, 0.6}, {3, 0.08, 0.4}};
+    const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
+    const int arpeggio[4][4] = {{3, 7, 10, 15}, {0, 3, 7, 12}, {-4, 0, 3, 8}, {-2, 2, 5, 10}};
+    Samples out;
+    out.resize(static_cast<std::size_t>(8 * kRate), 0.0);
+    for (int bar = 0; bar < 4; ++bar) {
+        const double start = 2.0 * bar;
+        for (int note : chords[bar])
+            AddNote(out, start, 1.95, Note(note), Note(note), 0, 0.25, pad, 0.35, 0.003, 4.0);
+        AddNote(out, start, 1.95, Note(chords[bar][0] - 12), Note(chords[bar][0] - 12), 0, 0.05,
+                {{1, 1, 0.8}, {2, 0.2, 0.3}}, 0.5);
+        for (int step = 0; step < 4; ++step)
+            AddNote(out, start + 0.5 * step, 0.48, Note(arpeggio[bar][step]),
+                    Note(arpeggio[bar][step]), 0, 0.006, kBell, 0.22);
+    }
+    out.resize(static_cast<std::size_t>(8 * kRate));
+    Finish(out, 0.002, 0.002);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -212,8 +237,8 @@ int main(int argc, char* argv[]) {
         const char* name;
         std::function<Samples()> make;
     } sounds[] = {
-        {"pickup", Pickup}, {"drop", Drop}, {"happy", Happy},
-        {"coin", Coin},     {"win", Win},   {"sad", Sad},
+        {"pickup", Pickup}, {"drop", Drop}, {"happy", Happy}, {"coin", Coin},
+        {"win", Win},       {"sad", Sad},   {"music", Music},
     };
     for (const auto& sound : sounds) {
         const Samples samples = sound.make();

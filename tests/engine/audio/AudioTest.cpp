@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RegisterAudio.h"
 #include "engine/audio/SilentBackend.h"
@@ -473,6 +474,12 @@ class RecordingBackend : public AudioBackend {
     }
     float Position(Voice) const override { return 0.75f; }
     std::optional<float> Duration(const AudioClip&) override { return 9.0f; }
+    void SetListenerPaused(bool paused) override {
+        calls_.push_back(paused ? "Listener paused" : "Listener on");
+    }
+    void SetMasterVolume(float volume) override {
+        calls_.push_back("Volume " + std::to_string(volume).substr(0, 4));
+    }
 
   private:
     std::vector<std::string>& calls_;
@@ -482,6 +489,9 @@ class RecordingBackend : public AudioBackend {
 TEST_F(AudioTest, ASourceDrivesTheInstalledBackendAndNoneGoesBackToTheSilentOne) {
     std::vector<std::string> calls;
     AudioBackend::Use(std::make_unique<RecordingBackend>(calls));
+    // A new backend hears the listener's settings first.
+    EXPECT_EQ(calls, (std::vector<std::string>{"Listener on", "Volume 1.00"}));
+    calls.clear();
     AudioSource& source = MakeSource("Bell", AudioClip("bell"), 0.5f);
     EXPECT_EQ(source.clip.duration(), 9.0f);
 
@@ -498,6 +508,62 @@ TEST_F(AudioTest, ASourceDrivesTheInstalledBackendAndNoneGoesBackToTheSilentOne)
     AudioBackend::Use(nullptr);
     ASSERT_NE(dynamic_cast<SilentBackend*>(&AudioBackend::Current()), nullptr);
     EXPECT_FALSE(source.isPlaying());  // its voice belonged to the backend that went
+}
+
+// --- The listener ----------------------------------------------------------------------
+
+TEST_F(AudioTest, TheListenersPauseHoldsEveryVoiceStillSoundingAndKeepsTheGamesOwnPauses) {
+    AudioSource& music = MakeSource("Music", AudioClip("theme", 3.0f), 0.5f, true);
+    AudioSource& bell = MakeSource("Bell", chime);
+    AudioSource& paused = MakeSource("Paused", chime);
+    music.Play();
+    bell.Play();
+    paused.Play();
+    Step(30);
+    paused.Pause();
+
+    engine::AudioListener::SetPause(true);
+    EXPECT_TRUE(Silent().listenerPaused());
+    AudioSource& late = MakeSource("Late", chime);
+    late.Play();                 // waits with the others
+    Step(3 * kFramesPerSecond);  // longer than the bell: a held voice does not run out
+    // Held is not paused: to the game the sounds still play, so no pool takes them over.
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(bell.isPlaying());
+    EXPECT_TRUE(late.isPlaying());
+    EXPECT_FALSE(paused.isPlaying());
+    EXPECT_NEAR(music.time(), 0.5f, 1e-3f);
+    EXPECT_NEAR(bell.time(), 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(late.time(), 0.0f);
+    paused.UnPause();  // the game lets it go, but the listener still holds it
+    Step(30);
+    EXPECT_NEAR(paused.time(), 0.5f, 1e-3f);
+
+    engine::AudioListener::SetPause(false);
+    Step(30);
+    EXPECT_NEAR(music.time(), 1.0f, 1e-3f);
+    EXPECT_NEAR(bell.time(), 1.0f, 1e-3f);
+    EXPECT_NEAR(late.time(), 0.5f, 1e-3f);
+    EXPECT_NEAR(paused.time(), 1.0f, 1e-3f);
+}
+
+TEST_F(AudioTest, TheListenersVolumeIsClampedAndReachesEveryBackendInstalledLater) {
+    struct Case {
+        float set, heard;
+    };
+    for (const Case c : {Case{0.0f, 0.0f}, Case{0.3f, 0.3f}, Case{1.7f, 1.0f}, Case{-1, 0}}) {
+        engine::AudioListener::SetVolume(c.set);
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(), c.heard) << c.set;
+        EXPECT_FLOAT_EQ(Silent().masterVolume(), c.heard) << c.set;
+    }
+    engine::AudioListener::SetVolume(0.25f);
+    engine::AudioListener::SetPause(true);
+    std::vector<std::string> calls;
+    AudioBackend::Use(std::make_unique<RecordingBackend>(calls));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Listener paused", "Volume 0.25"}));
+    AudioBackend::Use(nullptr);
+    EXPECT_TRUE(Silent().listenerPaused());
+    EXPECT_FLOAT_EQ(Silent().masterVolume(), 0.25f);
 }
 
 // --- Sounds played by hooks ------------------------------------------------------------
