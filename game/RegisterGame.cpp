@@ -9,6 +9,7 @@
 #include "game/UI/RegisterUI.h"
 #include "game/Utils/DragAndDrop/RegisterDragAndDrop.h"
 #include "game/Utils/RegisterPool.h"
+#include "game/Utils/RegisterScripting.h"
 #include "game/Utils/RegisterSound.h"
 #include "game/Utils/RegisterUtils.h"
 
@@ -23,5 +24,6 @@ void RegisterGame() {
     RegisterCoins();
     RegisterScriptedPFX();
     RegisterUI();
+    RegisterScripting();
     RegisterSDK();
 }

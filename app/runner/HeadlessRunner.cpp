@@ -15,7 +15,9 @@
 #include "engine/core/World.h"
 #include "engine/data/BuildList.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
+#include "engine/scenes/EditMode.h"
 #include "engine/scenes/SceneManager.h"
 
 namespace {
@@ -58,8 +60,10 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
 
     // Set-up: a replay brings its own scene, seed, stored values and frames.
     if (!session.LoadReplay(options, err)) return 2;
-    const std::string scene = options.crowd ? "Crowd" : session.SceneOr(options.scene);
-    if (!options.crowd && !CheckScene(scene, err)) return 2;
+    const bool crowd = options.crowd.has_value();
+    const std::string scene = crowd ? "Crowd" : session.SceneOr(options.scene);
+    if (!crowd && !CheckScene(scene, err)) return 2;
+    if (options.edit) return RunEditing(options, session, out);
     session.Seed(options);
     if (!session.OpenStore(options.prefs, err)) return 1;
     session.Prepare(options, scene);
@@ -122,4 +126,21 @@ FrameProfile HeadlessRunner::PlayFrames(const RunnerOptions& options, RunSession
         session.Stepped();
     }
     return profile;
+}
+
+int HeadlessRunner::RunEditing(const RunnerOptions& options, RunSession& session,
+                               std::ostream& out) {
+    // Nothing is stored or written: the store stays an empty one in memory.
+    engine::Preferences::Close();
+    const glm::ivec2 screen(options.screenWidth, options.screenHeight);
+    engine::Screen::SetSize(screen.x, screen.y);
+    engine::EditMode::Open(options.scene);
+    for (int frame = 0; frame < options.frames; ++frame)
+        engine::EditMode::Update();
+    if (beforeQuit_) beforeQuit_();
+    session.summary().Set("mode", "edit");
+    session.End();
+    engine::EditMode::Close();
+    session.Report(options, options.scene, options.frames, screen, out);
+    return 0;
 }

@@ -82,7 +82,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
                                 name == "--prefs" || name == "--screen" || name == "--record" ||
                                 name == "--replay" || name == "--levels" || name == "--analytics" ||
-                                name == "--deep-link" || name == "--crowd";
+                                name == "--deep-link" || name == "--edit" || name == "--crowd";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -106,8 +106,9 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         }
         if (value.empty()) return Fail(name + " needs a value");
 
-        if (name == "--scene") {
+        if (name == "--scene" || name == "--edit") {
             options.scene = value;
+            options.edit = options.edit || name == "--edit";
         } else if (name == "--prefs") {
             options.prefs = value;
         } else if (name == "--record") {
@@ -157,10 +158,17 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
     if (options.levels > 0 && !options.autoplay) return Fail("--levels needs --autoplay");
     if (options.crowd) {
         if (!options.headless) return Fail("--crowd needs --headless");
-        for (const char* other : {"--scene", "--autoplay", "--record", "--replay"})
+        for (const char* other : {"--scene", "--autoplay", "--record", "--replay", "--edit"})
             if (seen.count(other))
                 return Fail(std::string("--crowd and ") + other + " cannot be used together");
         return {options, {}};
+    }
+    if (options.edit) {
+        if (seen.count("--scene")) return Fail("--edit names the scene; --scene is not needed");
+        for (const char* other : {"--autoplay", "--record", "--replay"})
+            if (seen.count(other))
+                return Fail(std::string("--edit and ") + other + " cannot be used together");
+        if (!options.headless) return Fail("--edit runs with --headless only");
     }
     if (options.autoplay) {
         // The autoplayer plays the whole game unless told where to start, and long enough
@@ -179,6 +187,7 @@ std::string RunnerOptions::Usage() {
     return R"(Usage: moodgrid --headless --scene NAME [options]
        moodgrid --headless --autoplay [--levels N] [options]
        moodgrid --headless --crowd C,O,P [options]
+       moodgrid --headless --edit NAME [--frames N] [--summary]
        moodgrid --list-scenes
        moodgrid --help
 
@@ -204,6 +213,10 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
                      unless --frames is given
   --levels N         with --autoplay: stop at the win screen of the Nth level won, 1 or
                      more (default: play until the last frame)
+  --edit NAME        open the scene for editing instead of playing it: each frame is
+                     an editor update, in which only the components that act while a
+                     level is edited (the grid's point gathering, layout and transform
+                     helpers) run; no preferences store is opened and no file is written
   --analytics FILE   append the analytics events (level starts, completions and failures)
                      to FILE, one JSON line each (default: none are written)
   --deep-link URL    open the game as if from the app link URL (it is only read, never
@@ -211,7 +224,8 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
   --crowd C,O,P      play a generated crowd level of C characters, O objects and P grid
                      points 1.5 apart (shuffled with a fixed seed, the level begun), one
                      object dragged round its middle through the pointer (the benchmark's
-                     workload); not with --scene, --autoplay, --record or --replay
+                     workload); not with --scene, --autoplay, --record, --replay or
+                     --edit
   --summary          print a JSON summary of the run as the last line of stdout (with
                      levelsWon, adsShown, analyticsEvents, and the stored coins and
                      currentLevel)

@@ -30,6 +30,7 @@ struct RunnerOptions {
     std::optional<std::array<int, 3>> crowd;
     std::optional<std::filesystem::path> analytics;  // append the analytics events to this file
     std::string deepLink;                            // the app link the game was opened with
+    bool edit = false;  // open the scene for editing: frames are editor updates
 
     static constexpr int autoplayFrames = 100000;
     static constexpr const char* bootScene = "Boot";

@@ -70,7 +70,19 @@ World::~World() {
 // Start, Update and LateUpdate keep the plain creation order of the components; finding
 // components by type keeps scene load order, then hierarchy order, whatever the types'
 // declared order; a later SetActive(true) wakes the object in hierarchy order.
+//
+// Edit mode (SetEditing(true)) runs no frames: a scene loaded for editing is built with
+// Awake, OnEnable and Start held back, and activating, enabling or moving its objects
+// calls nothing. Instead each editor update (EditorFrame) runs:
+//  1. EditorUpdate of every enabled component on an active object whose type was
+//     declared as acting while editing (hierarchy order, over a snapshot);
+//  2. deferred destruction.
+// No physics, routines, tweens or game time. Going into play (EditMode::Play) sets the
+// edited scenes aside and plays copies of them, loaded as a scene load is; coming back
+// unloads the copies, resets the statics and time, and brings the edited scenes back
+// exactly as they were, so nothing play did remains.
 void World::Frame(float unscaledDelta) {
+    assert(!editing_ && "World::Frame in edit mode; call EditorFrame, or leave edit mode first");
     Time::BeginFrame(unscaledDelta);
     StartPass();
     FixedSteps();
@@ -80,6 +92,41 @@ void World::Frame(float unscaledDelta) {
     LateUpdatePass();
     if (sceneLoadStep) sceneLoadStep();
     DestroyPending();
+}
+
+void World::EditorFrame() {
+    std::vector<ObjectHandle> handles;
+    VisitComponents(false, [&](Component& component) {
+        if (Component::ActsWhileEditing(typeid(component))) handles.push_back(component.handle());
+        return true;
+    });
+    for (ObjectHandle handle : handles) {
+        auto* component = static_cast<Component*>(Object::Resolve(handle));
+        if (!component || component->destroyRequested_ || !component->isActiveAndEnabled())
+            continue;
+        SafeCall(component, "EditorUpdate", [&] { component->EditorUpdate(); });
+    }
+    DestroyPending();
+    FreeGraveyard();
+}
+
+void World::SetScenesAside() {
+    assert(aside_.empty() && "scenes are already set aside");
+    aside_ = std::move(scenes_);
+    scenes_.clear();
+    asideActive_ = active_;
+    active_ = nullptr;
+    orderStamp_++;
+}
+
+void World::BringScenesBack() {
+    while (!scenes_.empty())
+        UnloadScene(*scenes_.back());
+    scenes_ = std::move(aside_);
+    aside_.clear();
+    active_ = asideActive_;
+    asideActive_ = nullptr;
+    orderStamp_++;
 }
 
 void World::ApplicationPause(bool paused) {
@@ -248,7 +295,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     }
     pendingStart_.push_back(component.handle());
     startDirty_ = true;
-    if (batchDepth_ == 0 && object.activeInHierarchy_) {
+    if (!lifecycleHeld() && object.activeInHierarchy_) {
         component.awoken_ = true;
         SafeCall(&component, "Awake", [&] { component.Awake(); });
         if (component.enabled_ && !component.enabledCalled_ && !component.destroyRequested_ &&
@@ -261,7 +308,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
 
 void World::EndBatch(const std::vector<SceneObject*>& roots) {
     assert(batchDepth_ > 0 && "EndBatch without BeginBatch");
-    if (--batchDepth_ > 0) return;
+    if (--batchDepth_ > 0 || editing_) return;
     startDirty_ = true;
     // Every component of the batch, in hierarchy order, then stably by creation order.
     struct Entry {
@@ -374,7 +421,7 @@ void World::SetActive(SceneObject& object, bool active) {
     const bool wasActive = object.activeInHierarchy_;
     object.activeSelf_ = active;
     RefreshActive(object);
-    if (batchDepth_ > 0 || wasActive == object.activeInHierarchy_) return;
+    if (lifecycleHeld() || wasActive == object.activeInHierarchy_) return;
     if (object.activeInHierarchy_)
         Awaken(object);
     else
@@ -386,7 +433,7 @@ void World::SetEnabled(Component& component, bool enabled) {
     component.enabled_ = enabled;
     startDirty_ = startDirty_ || enabled;
     if (enabled) MarkMayRun(component);
-    if (batchDepth_ > 0 || !component.object_->activeInHierarchy_ || !component.awoken_) return;
+    if (lifecycleHeld() || !component.object_->activeInHierarchy_ || !component.awoken_) return;
     if (enabled && !component.enabledCalled_ && !component.destroyRequested_) {
         component.enabledCalled_ = true;
         SafeCall(&component, "OnEnable", [&] { component.OnEnable(); });
@@ -426,7 +473,7 @@ void World::Reparent(SceneObject& object, Transform* parent) {
         object.scene_->roots_.push_back(&transform);
     }
     RefreshActive(object);
-    if (batchDepth_ > 0 || wasActive == object.activeInHierarchy_) return;
+    if (lifecycleHeld() || wasActive == object.activeInHierarchy_) return;
     if (object.activeInHierarchy_)
         Awaken(object);
     else
@@ -661,8 +708,13 @@ void World::VisitComponents(bool includeInactive,
 
 bool World::Findable(const Component& component, bool includeInactive) const {
     const SceneObject& object = *component.object_;
-    return !component.destroyRequested_ && !object.destroyRequested_ &&
-           object.scene_ != templates_.get() && (includeInactive || object.activeInHierarchy_);
+    if (component.destroyRequested_ || object.destroyRequested_ ||
+        object.scene_ == templates_.get() || (!includeInactive && !object.activeInHierarchy_))
+        return false;
+    // Scenes set aside (edited ones while their copies play) are out of every search.
+    for (const auto& scene : aside_)
+        if (object.scene_ == scene.get()) return false;
+    return true;
 }
 
 void World::NumberWalkOrder() {
@@ -749,6 +801,7 @@ void World::UnloadEverything() {
 }
 
 void World::Reset() {
+    if (!aside_.empty()) BringScenesBack();
     UnloadEverything();
     UnloadScene(*templates_);
     DestroyPending();
@@ -764,6 +817,7 @@ void World::Reset() {
     active_ = nullptr;
     fixedAccumulator_ = 0;
     batchDepth_ = 0;
+    editing_ = false;
     applicationPaused_ = false;
     Time::Reset();
     Statics::ResetAll();

@@ -88,6 +88,7 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     Replace("Scenes/Level_4.json", "\"centerOnStart\": \"#", "\"centerOnStart\": \"#gone");
     Replace("Scenes/Level_5.json", "\"gridId\": \"level\"", "\"gridId\": \"other\"");
     Replace("Scenes/BuildList.json", "\"Level_6\"", "\"Level_6\", \"Level_Nowhere\"");
+    Replace("Scenes/Level_1.json", "\"position\": [0.5, 0, 0]", "\"position\": [0.6, 0, 0]");
     // Milo's point moved half-way to Ava's: their labels meet.
     Replace("Scenes/Level_7.json", "\"id\": \"a13\", \"position\": [3, 0, 0]",
             "\"id\": \"a13\", \"position\": [2, 0, 0]");
@@ -105,6 +106,9 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "does not start on a point")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_5.json", "no grid 'level' in the level")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/BuildList.json", "'Level_Nowhere'")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_1.json",
+                         "child 2 'Book' stands at (0.6, 0, 0); its layout puts it at (0.5, 0, 0)"))
+        << all;
     // (A tall screen shows more above the room: there the row clears the title.)
     for (const char* shape : {"on a reference (1080x1920) screen", "on a 3:4 screen"})
         EXPECT_TRUE(HasFault(findings, "Scenes/Level_6.json",

@@ -1,7 +1,9 @@
 #include "tools/contentcheck/ContentCheck.h"
 #include "tools/contentcheck/Framing.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -37,6 +39,7 @@
 #include "game/Utils/DragAndDrop/GridPoint.h"
 #include "game/Utils/GameConst.h"
 #include "game/Utils/Loader.h"
+#include "game/Utils/SimpleSceneObjectGrid.h"
 
 namespace {
 
@@ -224,7 +227,46 @@ void ContentCheck::CheckSceneReferences(const engine::Scene& scene, const std::s
             Fault(file, "grid object '" + object->gameObject().name + "': no phantom template '" +
                             object->draggingPhantomTemplate + "'");
     }
+    CheckLayouts(scene, file);
     TakeLoggedErrors(file);
+}
+
+// A row lined up by a layout helper is saved as the helper lays it out, so that opening the
+// scene for editing moves nothing: one editor update must leave its name and its
+// children's places as they are.
+void ContentCheck::CheckLayouts(const engine::Scene& scene, const std::string& file) {
+    struct Saved {
+        engine::SceneObject* row;
+        std::string name;
+        std::vector<glm::vec3> places;
+    };
+    std::vector<Saved> saved;
+    for (SimpleSceneObjectGrid* layout : ComponentsIn<SimpleSceneObjectGrid>(scene)) {
+        Saved entry{&layout->gameObject(), layout->gameObject().name, {}};
+        for (const engine::Transform* child : layout->transform().children())
+            entry.places.push_back(child->localPosition());
+        saved.push_back(std::move(entry));
+    }
+    if (saved.empty()) return;
+    engine::World& world = engine::World::Get();
+    world.SetEditing(true);
+    world.EditorFrame();
+    world.SetEditing(false);
+    for (const Saved& entry : saved) {
+        if (entry.row->name != entry.name)
+            Fault(file,
+                  "object '" + entry.name + "': its layout names it '" + entry.row->name + "'");
+        const auto& children = entry.row->transform().children();
+        for (std::size_t i = 0; i < children.size() && i < entry.places.size(); ++i) {
+            const glm::vec3 laid = children[i]->localPosition();
+            if (glm::any(glm::greaterThan(glm::abs(laid - entry.places[i]), glm::vec3(1e-4f))))
+                Fault(file,
+                      fmt::format("object '{}': child {} '{}' stands at ({}, {}, {}); its "
+                                  "layout puts it at ({}, {}, {})",
+                                  entry.name, i, children[i]->gameObject().name, entry.places[i].x,
+                                  entry.places[i].y, entry.places[i].z, laid.x, laid.y, laid.z));
+        }
+    }
 }
 
 void ContentCheck::CheckBuildList() {

@@ -5,7 +5,7 @@
 // points of its own grid and leaves the game scene's single components to the game scene,
 // and, booted into as a player, shows whole on tall, reference and wide screens (Framing),
 // is not won at its start (nor, from the third level on, by one drag) and is won by the
-// autoplayer.
+// autoplayer. Rows lined up by a layout helper are saved as it lays them out.
 // Each finding names the file (relative to the assets folder) and the fault.
 #include <filesystem>
 #include <functional>
@@ -37,6 +37,7 @@ class ContentCheck {
     void CheckFiles();
     void CheckFile(const std::filesystem::path& relative);
     void CheckScene(const std::string& name);
+    void CheckLayouts(const engine::Scene& scene, const std::string& file);
     void CheckBuildList();
     void CheckLevels();
     // The level's own data; false when it is too broken to be played.

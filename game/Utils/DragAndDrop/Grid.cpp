@@ -73,6 +73,13 @@ void Grid::Start() {
     GetChildrenPoints();
 }
 
+void Grid::EditorUpdate() {
+    const std::uint64_t stamp = transform().worldStamp();
+    if (stamp == editedStamp_) return;
+    editedStamp_ = stamp;
+    GetChildrenPoints();
+}
+
 void Grid::Update() {
     GridObject* moving = currentlyMovingObject_.get();
     if (!moving) {

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ class Grid : public engine::Component {
 
     void Start() override;
     void Update() override;
+    // While the level is edited: gathers the points again whenever the grid's transform
+    // has changed since the last editor update, so that the saved list stays current.
+    void EditorUpdate() override;
 
   private:
     GridPoint* ClosestPoint() const;
@@ -73,6 +77,8 @@ class Grid : public engine::Component {
     engine::Ref<GridObject> currentlyMovingObject_;
     bool canDrop_ = false;
     engine::Ref<GridPoint> lastPoint_;
+    // The transform's stamp at the last edit-time gathering; none yet at first.
+    std::uint64_t editedStamp_ = ~std::uint64_t{0};
 };
 
 }  // namespace com::bramvik::tools::GridSystem

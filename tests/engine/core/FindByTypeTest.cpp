@@ -93,6 +93,14 @@ TEST_F(FindByTypeTest, TheIndexGivesWhatTheWalkGivesInTheSameOrder) {
     world.UnloadScene(second);
     b.AddComponent<Square>();
     ExpectAllSameAsTheWalk("a scene unloaded and a component added");
+
+    // Edited scenes set aside while copies of them play are out of every search.
+    world.SetScenesAside();
+    engine::Scene& played = world.CreateScene("Played");
+    world.CreateObject("Copy", nullptr, &played).AddComponent<Round>();
+    ExpectAllSameAsTheWalk("the scenes set aside");
+    world.BringScenesBack();
+    ExpectAllSameAsTheWalk("the scenes brought back");
 }
 
 // The last lookup below an object is kept; it must still be right after each change to
