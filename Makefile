@@ -3,7 +3,7 @@ PRESET ?= release
 BIN := build/$(PRESET)/bin
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test play bench format clean
+.PHONY: deps configure build test play bench seedpass format clean
 
 # Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
 # prints the command to run and stops).
@@ -38,6 +38,10 @@ play: build
 bench: build
 	$(BIN)/moodgrid_bench
 	$(BIN)/moodgrid_bench --benchmark_filter='BM_CrowdFrame/characters:1000/'
+
+# The content check with the random level set up under 10,000 seeds, over JOBS processes.
+seedpass: build
+	$(BIN)/moodgrid_contentcheck --seeds 10000 --jobs $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -1,8 +1,10 @@
 #include "game/RegisterGame.h"
 
 #include "game/Data/RegisterData.h"
+#include "game/GameLogic/LevelGenerativeTools/RegisterLevelGenerativeTools.h"
 #include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/RegisterGameLogic.h"
+#include "game/GameLogic/RegisterRandomLevel.h"
 #include "game/GameLogic/RegisterRooms.h"
 #include "game/SDK/RegisterSDK.h"
 #include "game/ScriptedPFX/RegisterScriptedPFX.h"
@@ -21,6 +23,8 @@ void RegisterGame() {
     RegisterData();
     RegisterGameLogic();
     RegisterRooms();
+    RegisterLevelGenerativeTools();
+    RegisterRandomLevel();
     RegisterCoins();
     RegisterScriptedPFX();
     RegisterUI();

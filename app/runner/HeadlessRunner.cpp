@@ -8,6 +8,7 @@
 
 #include "app/replay/FrameInputSource.h"
 #include "app/runner/FrameProfile.h"
+#include "app/runner/GenerationExport.h"
 #include "app/runner/RunSession.h"
 #include "autoplay/Autoplayer.h"
 #include "autoplay/CrowdLevel.h"
@@ -86,11 +87,17 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
         engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
     }
     const FrameProfile profile = PlayFrames(options, session, input, screen);
+    bool generated = true;
+    if (options.generate) {
+        std::string why;
+        generated = GenerationExport::GenerateAndSave(*options.generate, scene, why);
+        if (!generated) err << "moodgrid: --generate: " << why << '\n';
+    }
     if (beforeQuit_) beforeQuit_();
 
     // The end-of-run report.
     session.End();
-    const int code = session.SaveRecording(options, err) ? 0 : 1;
+    const int code = session.SaveRecording(options, err) && generated ? 0 : 1;
     if (options.profile) {
         session.summary().Set("frameMicros", RunSession::StatsJson(profile));
         session.summary().Set("peakRssKb", FrameProfile::PeakRssKb());

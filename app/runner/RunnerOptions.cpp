@@ -82,7 +82,8 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
                                 name == "--prefs" || name == "--screen" || name == "--record" ||
                                 name == "--replay" || name == "--levels" || name == "--analytics" ||
-                                name == "--deep-link" || name == "--edit" || name == "--crowd";
+                                name == "--deep-link" || name == "--edit" || name == "--generate" ||
+                                name == "--crowd";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -119,6 +120,8 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             options.analytics = value;
         } else if (name == "--deep-link") {
             options.deepLink = value;
+        } else if (name == "--generate") {
+            options.generate = value;
         } else if (name == "--frames") {
             auto frames = ParseNumber<int>(value, 0, std::numeric_limits<int>::max());
             if (!frames)
@@ -158,7 +161,8 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
     if (options.levels > 0 && !options.autoplay) return Fail("--levels needs --autoplay");
     if (options.crowd) {
         if (!options.headless) return Fail("--crowd needs --headless");
-        for (const char* other : {"--scene", "--autoplay", "--record", "--replay", "--edit"})
+        for (const char* other :
+             {"--scene", "--autoplay", "--record", "--replay", "--edit", "--generate"})
             if (seen.count(other))
                 return Fail(std::string("--crowd and ") + other + " cannot be used together");
         return {options, {}};
@@ -170,6 +174,8 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
                 return Fail(std::string("--edit and ") + other + " cannot be used together");
         if (!options.headless) return Fail("--edit runs with --headless only");
     }
+    if (options.generate && (!options.headless || options.replay || options.autoplay))
+        return Fail("--generate runs headless, without --replay or --autoplay");
     if (options.autoplay) {
         // The autoplayer plays the whole game unless told where to start, and long enough
         // to get through many levels.
@@ -221,11 +227,14 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
                      to FILE, one JSON line each (default: none are written)
   --deep-link URL    open the game as if from the app link URL (it is only read, never
                      opened)
+  --generate FILE    after the frames, start every level generator of the scene and save
+                     what the generators and area fillers made to FILE as a scene of
+                     template placements (a designer's tool; e.g. --frames 1)
   --crowd C,O,P      play a generated crowd level of C characters, O objects and P grid
                      points 1.5 apart (shuffled with a fixed seed, the level begun), one
                      object dragged round its middle through the pointer (the benchmark's
-                     workload); not with --scene, --autoplay, --record, --replay or
-                     --edit
+                     workload); not with --scene, --autoplay, --record, --replay,
+                     --edit or --generate
   --summary          print a JSON summary of the run as the last line of stdout (with
                      levelsWon, adsShown, analyticsEvents, and the stored coins and
                      currentLevel)

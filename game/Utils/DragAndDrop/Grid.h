@@ -41,6 +41,9 @@ class Grid : public engine::Component {
     // Lists the grid's points (active ones with its id, in hierarchy order) and names
     // them "Point {i}", i counting every point collected, of any id.
     void GetChildrenPoints();
+    // The points GetChildrenPoints would list now, without renaming them: what the saved
+    // list of a scene file must hold.
+    std::vector<GridPoint*> GatheredPoints() const;
     void SetMovingObject(GridObject* gridObject);
     // The floor point under the pointer, or the last one found when the ray misses.
     glm::vec3 PositionForParent();
