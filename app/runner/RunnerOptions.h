@@ -23,8 +23,16 @@ struct RunnerOptions {
     bool profile = false;
     std::optional<std::filesystem::path> record;  // write the session to this file
     std::optional<std::filesystem::path> replay;  // play the session of this file again
-    bool autoplay = false;  // the autoplayer plays; without a scene, from the boot scene
-    int levels = 0;         // with autoplay: stop at this won level's win screen; 0: never
+    bool autoplay = false;     // the autoplayer plays; without a scene, from the boot scene
+    int levels = 0;            // with autoplay: stop at this won level's win screen; 0: never
+    bool framesGiven = false;  // --frames was on the line (it also cuts a replay)
+    // The assets folder to run from; none: the one beside the installed binary, else the
+    // source tree's.
+    std::optional<std::filesystem::path> assets;
+    int level = 0;  // --level N: level N (1-based) booted as a player reaches it; 0: none
+    std::optional<std::filesystem::path> settings;   // replaces the shipped default settings
+    bool logFrames = false;                          // every log line starts with its frame
+    std::optional<std::filesystem::path> dumpScene;  // the loaded scenes as JSON at the end
     // A generated crowd level of (characters, objects, points) instead of a scene, with
     // one object dragged round it.
     std::optional<std::array<int, 3>> crowd;

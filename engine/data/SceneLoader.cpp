@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/NameSuggestion.h"
+#include "engine/data/ObjectOrigin.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
@@ -81,7 +83,14 @@ std::vector<SceneObject*> SceneLoader::Build(const JsonDocument& document, Scene
 SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& pointer, Scene& scene,
                                       Transform* parent, DataContext& context) {
     const std::string name = entry.is_object() ? entry.value("name", std::string()) : std::string();
-    DataContext::Scope scope(context, name.empty() ? "(unnamed)" : name, pointer);
+    // A nameless placement is named by its template and the line it stands on, so that the
+    // fifth of five unnamed pizzas can be told from the others.
+    std::string display = name.empty() ? "(unnamed)" : name;
+    if (name.empty() && entry.is_object() && entry.contains("template") &&
+        entry["template"].is_string())
+        display = fmt::format("({} at line {})", entry["template"].get<std::string>(),
+                              context.LineBelow(pointer));
+    DataContext::Scope scope(context, display, pointer);
     if (!entry.is_object()) {
         context.Error("expected an object");
         return nullptr;
@@ -95,9 +104,12 @@ SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& poin
         }
         object = Instantiate(entry["template"].get<std::string>(), parent, &scene);
         if (!object) {
-            context.Error(fmt::format("no template '{}'", entry["template"].get<std::string>()));
+            const std::string path = entry["template"].get<std::string>();
+            context.Error(fmt::format("no template '{}'{}", path,
+                                      NameSuggestion::For(path, NameSuggestion::TemplatePaths())));
             return nullptr;
         }
+        ObjectOrigin::SetTemplate(*object, entry["template"].get<std::string>());
     } else {
         object = &World::Get().CreateObject(name.empty() ? "Object" : name, parent, &scene);
     }
@@ -128,9 +140,10 @@ SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& poin
     }
     if (entry.contains("id")) {
         DataContext::Scope field(context, "id", "id");
-        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty())
+        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty()) {
             RegisterIds(*object, entry["id"].get<std::string>(), context);
-        else
+            ObjectOrigin::SetId(*object, entry["id"].get<std::string>());
+        } else
             context.Error("expected an id text");
     }
     return object;
@@ -183,7 +196,8 @@ void SceneLoader::ReadComponent(const Json& entry, const std::string& pointer, S
     }
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info || info->kind != TypeKind::Component) {
-        context.Error(fmt::format("unknown component type '{}'", type));
+        context.Error(fmt::format("unknown component type '{}'{}", type,
+                                  NameSuggestion::For(type, NameSuggestion::ComponentTypes())));
         return;
     }
     std::unique_ptr<Component> owned = info->createComponent();
@@ -200,9 +214,10 @@ void SceneLoader::ReadComponent(const Json& entry, const std::string& pointer, S
     }
     if (entry.contains("id")) {
         DataContext::Scope field(context, "id", "id");
-        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty())
+        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty()) {
             context.AddId(entry["id"].get<std::string>(), component);
-        else
+            ObjectOrigin::SetId(component, entry["id"].get<std::string>());
+        } else
             context.Error("expected an id text");
     }
 }
@@ -225,7 +240,9 @@ void SceneLoader::ApplyOverrides(const Json& overrides, SceneObject& instance,
             continue;
         }
         if (!info || info->kind != TypeKind::Component) {
-            context.Error(fmt::format("unknown component type '{}'", typeName));
+            context.Error(
+                fmt::format("unknown component type '{}'{}", typeName,
+                            NameSuggestion::For(typeName, NameSuggestion::ComponentTypes())));
             continue;
         }
         Component* component = nullptr;

@@ -53,8 +53,17 @@ void SceneManager::CompleteDueLoads() {
 
 Scene* SceneManager::LoadNow(std::string_view name, LoadSceneMode mode) {
     if (Refuse(name)) return nullptr;
+    // A build list names scenes, never places: a name that leads out of the scenes folder
+    // (a copied or hand-made assets folder) is refused like any other path that does.
+    const std::filesystem::path path =
+        Resources::Inside(Resources::AssetsRoot() / "Scenes", std::string(name) + ".json");
+    if (path.empty()) {
+        Log::Error("Scene '{}' couldn't be loaded because its file would leave the scenes folder",
+                   name);
+        return nullptr;
+    }
     const std::string file = "Scenes/" + std::string(name) + ".json";
-    return LoadDocumentNow(name, JsonDocument::Load(Resources::AssetsRoot() / file, file), mode);
+    return LoadDocumentNow(name, JsonDocument::Load(path, file), mode);
 }
 
 Scene* SceneManager::LoadDocumentNow(std::string_view name, JsonDocument document,
