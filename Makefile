@@ -34,8 +34,10 @@ test: build
 play: build
 	$(BIN)/moodgrid
 
+# Every benchmark, then the largest crowd level alone, for its own peak memory.
 bench: build
 	$(BIN)/moodgrid_bench
+	$(BIN)/moodgrid_bench --benchmark_filter='BM_CrowdFrame/characters:1000/'
 
 # The content check with the random level set up under 10,000 seeds, over JOBS processes.
 seedpass: build

@@ -5,12 +5,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "app/replay/FrameInputSource.h"
 #include "app/runner/FrameProfile.h"
 #include "app/runner/GenerationExport.h"
 #include "app/runner/RunSession.h"
 #include "autoplay/Autoplayer.h"
+#include "autoplay/CrowdLevel.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/BuildList.h"
@@ -20,6 +22,13 @@
 #include "engine/scenes/EditMode.h"
 
 namespace {
+
+// The crowd level's drag, frame by frame.
+struct CrowdDrag final : FrameInputSource {
+    explicit CrowdDrag(autoplay::CrowdLevel crowd) : level(std::move(crowd)) {}
+    void WriteFrame(int index) override { level.WriteDragFrame(index); }
+    autoplay::CrowdLevel level;
+};
 
 // Checked before anything is touched, so that a mistyped name changes no store.
 bool CheckScene(const std::string& scene, std::ostream& err) {
@@ -53,8 +62,9 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
 
     // Set-up: a replay brings its own scene, seed, stored values and frames.
     if (!session.LoadReplay(options, err)) return 2;
-    const std::string scene = session.SceneOr(options.scene);
-    if (!CheckScene(scene, err)) return 2;
+    const bool crowd = options.crowd.has_value();
+    const std::string scene = crowd ? "Crowd" : session.SceneOr(options.scene);
+    if (!crowd && !CheckScene(scene, err)) return 2;
     if (options.edit) return RunEditing(options, session, out, err);
     session.Seed(options);
     if (!session.OpenStore(options.prefs, err)) return 1;
@@ -68,8 +78,15 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     FrameInputSource* input = input_;
     if (options.autoplay && !session.replay() && !input)
         input = &autoplayer.emplace(options.levels);
-
-    RunSession::LoadFirstScene(scene);
+    std::optional<CrowdDrag> crowdDrag;
+    if (options.crowd) {
+        const auto [characters, objects, points] = *options.crowd;
+        crowdDrag.emplace(autoplay::CrowdLevel(characters, objects, points));
+        if (!input) input = &*crowdDrag;
+        crowdDrag->level.LoadAndBegin();
+    } else {
+        RunSession::LoadFirstScene(scene);
+    }
     const FrameProfile profile = PlayFrames(options, session, input, screen);
     bool generated = true;
     if (options.generate) {

@@ -32,6 +32,20 @@ std::optional<std::pair<int, int>> ParseScreen(std::string_view text) {
     return std::pair{*w, *h};
 }
 
+// "C,O,P": three whole numbers, the points at least 1.
+std::optional<std::array<int, 3>> ParseCrowd(std::string_view text) {
+    std::array<int, 3> counts{};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = i < 2 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) return std::nullopt;
+        auto count = ParseNumber<int>(text.substr(0, comma), i == 2 ? 1 : 0, 100000);
+        if (!count) return std::nullopt;
+        counts[static_cast<std::size_t>(i)] = *count;
+        text = text.substr(std::min(text.size(), comma + 1));
+    }
+    return counts;
+}
+
 RunnerOptions::ParseResult Fail(const std::string& what) {
     return {std::nullopt, "moodgrid: " + what + "; see moodgrid --help"};
 }
@@ -66,12 +80,12 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         const bool isFlag = name == "--headless" || name == "--summary" || name == "--profile" ||
                             name == "--list-scenes" || name == "--autoplay" ||
                             name == "--log-frames";
-        const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
-                                name == "--prefs" || name == "--screen" || name == "--record" ||
-                                name == "--replay" || name == "--levels" || name == "--assets" ||
-                                name == "--level" || name == "--settings" ||
-                                name == "--dump-scene" || name == "--analytics" ||
-                                name == "--deep-link" || name == "--edit" || name == "--generate";
+        const bool takesValue =
+            name == "--scene" || name == "--frames" || name == "--seed" || name == "--prefs" ||
+            name == "--screen" || name == "--record" || name == "--replay" || name == "--levels" ||
+            name == "--assets" || name == "--level" || name == "--settings" ||
+            name == "--dump-scene" || name == "--analytics" || name == "--deep-link" ||
+            name == "--edit" || name == "--generate" || name == "--crowd";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -139,6 +153,13 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             if (!seed)
                 return Fail("--seed expects a whole number of 0 or more, not '" + value + "'");
             options.seed = *seed;
+        } else if (name == "--crowd") {
+            options.crowd = ParseCrowd(value);
+            if (!options.crowd)
+                return Fail(
+                    "--crowd expects CHARACTERS,OBJECTS,POINTS, whole numbers up to "
+                    "100000 with at least one point, not '" +
+                    value + "'");
         } else if (name == "--screen") {
             auto screen = ParseScreen(value);
             if (!screen)
@@ -153,6 +174,14 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
     if (options.autoplay && options.replay)
         return Fail("--autoplay and --replay cannot be used together");
     if (options.levels > 0 && !options.autoplay) return Fail("--levels needs --autoplay");
+    if (options.crowd) {
+        if (!options.headless) return Fail("--crowd needs --headless");
+        for (const char* other :
+             {"--scene", "--autoplay", "--record", "--replay", "--edit", "--generate", "--level"})
+            if (seen.count(other))
+                return Fail(std::string("--crowd and ") + other + " cannot be used together");
+        return {options, {}};
+    }
     // A level is opened as a player reaches it: from the boot scene, in a store of its own.
     if (options.level > 0) {
         if (options.edit) return Fail("--level and --edit cannot be used together");
@@ -188,6 +217,7 @@ std::string RunnerOptions::Usage() {
     return R"(Usage: moodgrid --headless --scene NAME [options]
        moodgrid --headless --level N [options]
        moodgrid --headless --autoplay [--levels N] [options]
+       moodgrid --headless --crowd C,O,P [options]
        moodgrid --headless --edit NAME [--frames N] [--summary]
        moodgrid --list-scenes
        moodgrid --help
@@ -239,6 +269,11 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
   --generate FILE    after the frames, start every level generator of the scene and save
                      what the generators and area fillers made to FILE as a scene of
                      template placements (a designer's tool; e.g. --frames 1)
+  --crowd C,O,P      play a generated crowd level of C characters, O objects and P grid
+                     points 1.5 apart (shuffled with a fixed seed, the level begun), one
+                     object dragged round its middle through the pointer (the benchmark's
+                     workload); not with --scene, --autoplay, --record, --replay,
+                     --edit or --generate
   --summary          print a JSON summary of the run as the last line of stdout (with
                      levelsWon, adsShown, analyticsEvents, and the stored coins and
                      currentLevel)

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of moodgrid, shared by every front end: what to run and how.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -32,6 +33,9 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> settings;   // replaces the shipped default settings
     bool logFrames = false;                          // every log line starts with its frame
     std::optional<std::filesystem::path> dumpScene;  // the loaded scenes as JSON at the end
+    // A generated crowd level of (characters, objects, points) instead of a scene, with
+    // one object dragged round it.
+    std::optional<std::array<int, 3>> crowd;
     std::optional<std::filesystem::path> analytics;  // append the analytics events to this file
     std::string deepLink;                            // the app link the game was opened with
     bool edit = false;  // open the scene for editing: frames are editor updates

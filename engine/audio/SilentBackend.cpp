@@ -66,13 +66,13 @@ AudioBackend::Voice SilentBackend::Start(const AudioClip& clip, float volume, bo
     entry.length = std::max(0.0f, *length);
     entry.startedAt = Time::timeAsDouble();
     SetStill(entry, false, listenerPaused_);  // started while held: it waits with the others
-    voices_.push_back(entry);
+    voices_.emplace(entry.info.voice, entry);
     started_++;
     return entry.info.voice;
 }
 
 void SilentBackend::Stop(Voice voice) {
-    std::erase_if(voices_, [voice](const Entry& entry) { return entry.info.voice == voice; });
+    voices_.erase(voice);
 }
 
 void SilentBackend::Pause(Voice voice) {
@@ -90,7 +90,7 @@ void SilentBackend::Resume(Voice voice) {
 void SilentBackend::SetListenerPaused(bool paused) {
     if (paused == listenerPaused_) return;
     listenerPaused_ = paused;
-    for (Entry& entry : voices_)
+    for (auto& [voice, entry] : voices_)
         if (!entry.info.paused && !Ended(entry)) SetStill(entry, false, paused);
 }
 
@@ -138,15 +138,16 @@ void SilentBackend::FinishAll() {
 
 std::vector<SilentBackend::VoiceInfo> SilentBackend::Voices() const {
     std::vector<VoiceInfo> live;
-    for (const Entry& entry : voices_)
+    for (const auto& [voice, entry] : voices_)
         if (!Ended(entry)) live.push_back(entry.info);
+    std::sort(live.begin(), live.end(),
+              [](const VoiceInfo& a, const VoiceInfo& b) { return a.voice < b.voice; });
     return live;
 }
 
 const SilentBackend::Entry* SilentBackend::Find(Voice voice) const {
-    for (const Entry& entry : voices_)
-        if (entry.info.voice == voice) return &entry;
-    return nullptr;
+    const auto found = voices_.find(voice);
+    return found == voices_.end() ? nullptr : &found->second;
 }
 
 SilentBackend::Entry* SilentBackend::Find(Voice voice) {
@@ -163,7 +164,9 @@ bool SilentBackend::Ended(const Entry& entry) const {
 }
 
 void SilentBackend::DropEnded() {
-    std::erase_if(voices_, [this](const Entry& entry) { return Ended(entry); });
+    if (voices_.size() < pruneAt_) return;
+    std::erase_if(voices_, [this](const auto& voice) { return Ended(voice.second); });
+    pruneAt_ = std::max<std::size_t>(64, 2 * voices_.size());
 }
 
 }  // namespace engine

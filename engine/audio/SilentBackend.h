@@ -59,11 +59,14 @@ class SilentBackend : public AudioBackend {
     Entry* Find(Voice voice);
     double Elapsed(const Entry& entry) const;
     bool Ended(const Entry& entry) const;
+    // Forgets the voices that have ended, once as many have started as were left the last
+    // time: pruning stays a constant cost per started voice.
     void DropEnded();
     // Pauses or holds the voice (or lets it go), counting the time it stands still.
     void SetStill(Entry& entry, bool paused, bool held) const;
 
-    std::vector<Entry> voices_;                                      // start order
+    std::unordered_map<Voice, Entry> voices_;  // ids grow with start order
+    std::size_t pruneAt_ = 64;                 // the count of voices that makes DropEnded prune
     std::unordered_map<std::string, std::optional<float>> lengths_;  // by clip path
     std::unordered_set<std::string> reported_;                       // paths already warned of
     std::size_t started_ = 0;

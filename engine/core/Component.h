@@ -70,9 +70,15 @@ class Component : public Object {
     // Trigger volumes on this object report the colliders that enter, stay in (every
     // fixed step) and leave them. A collider that left because it was destroyed can
     // still be read during its leave.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // The default ones say they are not wanted, so that the physics stops calling a
+    // component that does nothing with them (stays come every step for every pair).
+    enum TriggerCall : std::uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4 };
+    virtual void OnTriggerEnter(Collider& /*other*/) { triggerCalls_ &= ~kTriggerEnter; }
+    virtual void OnTriggerStay(Collider& /*other*/) { triggerCalls_ &= ~kTriggerStay; }
+    virtual void OnTriggerExit(Collider& /*other*/) { triggerCalls_ &= ~kTriggerExit; }
+    // Whether a trigger call may still do something here.
+    bool takesTriggerCall(TriggerCall call) const { return (triggerCalls_ & call) != 0; }
+    bool takesTriggerCalls() const { return triggerCalls_ != 0; }
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
@@ -94,6 +100,14 @@ class Component : public Object {
   private:
     friend class World;
     friend class SceneObject;
+    friend class ComponentIndex;
+    friend class RoutineRunner;
+
+    // The type test finding by type hands to the world's index.
+    template <typename T>
+    static bool IsOfType(const Component& component) {
+        return dynamic_cast<const T*>(&component) != nullptr;
+    }
 
     // The object's layer changed (components that cache it, the colliders, hear of it).
     virtual void OnLayerChanged() {}
@@ -109,11 +123,19 @@ class Component : public Object {
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
     bool counted_ = false;  // in the world's count of live components
+    std::uint8_t triggerCalls_ = kTriggerEnter | kTriggerStay | kTriggerExit;
     SceneObject* object_ = nullptr;
     // Places in the world's creation-ordered lists: those with an Update, those with a
     // LateUpdate.
     std::uint32_t updateIndex_ = 0;
     std::uint32_t lateUpdateIndex_ = 0;
+    // Place in the world's list of its exact type, and in the walk order of the loaded
+    // scenes as last numbered (finding by type sorts by it).
+    std::uint32_t typePlace_ = 0;
+    std::uint32_t walkOrder_ = 0;
+    // Routines the runner holds for this component: none means stopping them is free
+    // (every object switched off stops its components' routines).
+    std::uint32_t routineEntries_ = 0;
 };
 
 }  // namespace engine

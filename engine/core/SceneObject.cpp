@@ -8,6 +8,11 @@ SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)) {
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::ForgetLookups() {
+    for (Transform* t = transform_; t; t = t->parent())
+        t->gameObject().lookup_.type = nullptr;
+}
+
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("Layer {} of '{}' is outside 0 to 31; it stays {}", layer, name, layer_);

@@ -1,8 +1,10 @@
 #pragma once
 // A node of the scene: name, tag, layer, active flag, a transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -59,13 +61,19 @@ class SceneObject final : public Object {
         return found;
     }
     // Depth first, this object included; inactive objects are passed over unless asked.
+    // The last answer is kept until a component or child is added or removed here or
+    // below, or something here or below is switched on or off (trigger calls ask this of
+    // the same objects every physics step).
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
+        if (lookup_.type == &typeid(T) && lookup_.includeInactive == includeInactive)
+            return static_cast<T*>(lookup_.found);
         T* found = nullptr;
         VisitTree(includeInactive, [&](const SceneObject& object) {
             found = object.GetComponent<T>();
             return found == nullptr;
         });
+        lookup_ = {&typeid(T), includeInactive, found};
         return found;
     }
     template <typename T>
@@ -79,6 +87,8 @@ class SceneObject final : public Object {
         return found;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Grows whenever a component is added or removed (for whoever keeps a list of them).
+    std::uint32_t componentsStamp() const { return componentsStamp_; }
 
   private:
     friend class World;
@@ -105,6 +115,18 @@ class SceneObject final : public Object {
         return true;
     }
 
+    // What this object's tree holds changed: the kept lookups of it and of its ancestors
+    // are forgotten.
+    void ForgetLookups();
+
+    // The last GetComponentInChildren: the type asked for and what it found.
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        bool includeInactive = false;
+        void* found = nullptr;
+    };
+    mutable Lookup lookup_;
+    std::uint32_t componentsStamp_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
@@ -115,7 +137,7 @@ class SceneObject final : public Object {
 };
 
 inline bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_->activeInHierarchy();
+    return enabled_ && objectActive_;  // the world keeps objectActive_ with the object's
 }
 
 template <typename T>
@@ -139,21 +161,15 @@ namespace engine {
 
 template <typename T>
 T* Component::FindObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    World::Get().VisitComponents(includeInactive, [&](Component& component) {
-        found = dynamic_cast<T*>(&component);
-        return found == nullptr;
-    });
-    return found;
+    return static_cast<T*>(World::Get().FindFirstOfType(typeid(T), &IsOfType<T>, includeInactive));
 }
 
 template <typename T>
 std::vector<T*> Component::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
-    World::Get().VisitComponents(includeInactive, [&](Component& component) {
-        if (auto* match = dynamic_cast<T*>(&component)) found.push_back(match);
-        return true;
-    });
+    for (Component* component :
+         World::Get().FindAllOfType(typeid(T), &IsOfType<T>, includeInactive))
+        found.push_back(static_cast<T*>(component));
     return found;
 }
 

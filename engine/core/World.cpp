@@ -118,6 +118,7 @@ void World::SetScenesAside() {
     scenes_.clear();
     asideActive_ = active_;
     active_ = nullptr;
+    orderStamp_++;
 }
 
 void World::BringScenesBack() {
@@ -127,6 +128,7 @@ void World::BringScenesBack() {
     aside_.clear();
     active_ = asideActive_;
     asideActive_ = nullptr;
+    orderStamp_++;
 }
 
 void World::ApplicationPause(bool paused) {
@@ -267,6 +269,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent, Scene* inS
     if (parent) {
         object->transform_->parent_ = parent;
         parent->children_.push_back(object->transform_);
+        parent->gameObject().ForgetLookups();
     } else {
         scene->roots_.push_back(object->transform_);
     }
@@ -280,8 +283,12 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     component.object_ = &object;
     component.objectActive_ = object.activeInHierarchy_;
     object.components_.push_back(std::move(owned));
+    object.componentsStamp_++;
+    object.ForgetLookups();
     component.counted_ = true;
     componentCount_++;
+    types_.Add(component);
+    orderStamp_++;
     if (dynamic_cast<Transform*>(&component)) {
         component.wantsUpdate_ = false;  // transforms are data only
         component.wantsLateUpdate_ = false;
@@ -403,6 +410,7 @@ void World::RefreshActive(SceneObject& object) {
     const bool wasActive = object.activeInHierarchy_;
     object.activeInHierarchy_ =
         object.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (object.activeInHierarchy_ != wasActive) object.ForgetLookups();
     for (auto& component : object.components_) {
         component->objectActive_ = object.activeInHierarchy_;
         if (object.activeInHierarchy_ && !wasActive) MarkMayRun(*component);
@@ -442,15 +450,21 @@ void World::Reparent(SceneObject& object, Transform* parent) {
     Transform& transform = *object.transform_;
     const bool wasActive = object.activeInHierarchy_;
     auto& oldSiblings = RootList(object);
+    object.ForgetLookups();
+    orderStamp_++;
     if (transform.parent_) {
         auto& siblings = transform.parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &transform));
     } else {
-        oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), &transform));
+        // Looked for from the end: a copy made as a root and moved under its pool at once
+        // is the last root, among thousands in a large level.
+        oldSiblings.erase(std::find(oldSiblings.rbegin(), oldSiblings.rend(), &transform).base() -
+                          1);
     }
     transform.parent_ = parent;
     if (parent) {
         parent->children_.push_back(&transform);
+        parent->gameObject().ForgetLookups();
         // The object and its children move to the new parent's scene.
         std::function<void(SceneObject&)> moveScene = [&](SceneObject& moved) {
             moved.scene_ = parent->gameObject().scene_;
@@ -489,6 +503,7 @@ void World::DontDestroyOnLoad(SceneObject& object) {
     };
     moveScene(object);
     persistent_->roots_.push_back(object.transform_);
+    orderStamp_++;
 }
 
 void World::Destroy(SceneObject& object) {
@@ -550,6 +565,8 @@ void World::DestroyNow(Component& component) {
                               [&](const auto& c) { return c.get() == &component; });
     std::unique_ptr<Component> removed = std::move(*found);
     owned.erase(found);
+    object.componentsStamp_++;
+    object.ForgetLookups();
     Bury(std::move(removed));
 }
 
@@ -570,6 +587,7 @@ void World::DestroyNow(SceneObject& object) {
     if (auto at = std::find(siblings.begin(), siblings.end(), object.transform_);
         at != siblings.end())
         siblings.erase(at);
+    if (Transform* parent = object.transform_->parent_) parent->gameObject().ForgetLookups();
     // Out of every list, absent to every Ref; the memory goes when the graveyard is freed.
     std::function<void(SceneObject&)> release = [&](SceneObject& released) {
         for (Transform* child : released.transform_->children_)
@@ -584,7 +602,10 @@ void World::DestroyNow(SceneObject& object) {
 }
 
 void World::Unlist(Component& component) {
-    if (component.counted_) componentCount_--;
+    if (component.counted_) {
+        componentCount_--;
+        types_.Remove(component);
+    }
     component.counted_ = false;
     if (component.wantsUpdate_) updates_.Remove(component, &Component::updateIndex_);
     if (component.wantsLateUpdate_) lateUpdates_.Remove(component, &Component::lateUpdateIndex_);
@@ -703,6 +724,74 @@ void World::VisitComponents(bool includeInactive,
         if (!walk(root->gameObject())) return;
 }
 
+bool World::Findable(const Component& component, bool includeInactive) const {
+    const SceneObject& object = *component.object_;
+    if (component.destroyRequested_ || object.destroyRequested_ ||
+        object.scene_ == templates_.get() || (!includeInactive && !object.activeInHierarchy_))
+        return false;
+    // Scenes set aside (edited ones while their copies play) are out of every search.
+    for (const auto& scene : aside_)
+        if (object.scene_ == scene.get()) return false;
+    return true;
+}
+
+void World::NumberWalkOrder() {
+    if (numberedAt_ == orderStamp_) return;
+    numberedAt_ = orderStamp_;
+    std::uint32_t next = 0;
+    std::vector<const SceneObject*> stack;
+    auto number = [&](const Scene& scene) {
+        for (auto root = scene.roots_.rbegin(); root != scene.roots_.rend(); ++root)
+            stack.push_back(&(*root)->gameObject());
+        while (!stack.empty()) {
+            const SceneObject& object = *stack.back();
+            stack.pop_back();
+            for (const auto& component : object.components_)
+                component->walkOrder_ = next++;
+            const auto& children = object.transform_->children_;
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                stack.push_back(&(*child)->gameObject());
+        }
+    };
+    for (const auto& scene : scenes_)
+        number(*scene);
+    number(*persistent_);
+}
+
+Component* World::FindFirstOfType(const std::type_info& type, ComponentIndex::TypeTest isA,
+                                  bool includeInactive) {
+    Component* first = nullptr;
+    types_.Visit(type, isA, [&](Component& component) {
+        if (!Findable(component, includeInactive)) return;
+        if (first) {
+            NumberWalkOrder();  // only when there is a choice to make
+            if (component.walkOrder_ > first->walkOrder_) return;
+        }
+        first = &component;
+    });
+    return first;
+}
+
+std::vector<Component*> World::FindAllOfType(const std::type_info& type,
+                                             ComponentIndex::TypeTest isA, bool includeInactive) {
+    std::vector<Component*> found;
+    types_.Visit(type, isA, [&](Component& component) {
+        if (Findable(component, includeInactive)) found.push_back(&component);
+    });
+    if (found.size() > 1) {
+        NumberWalkOrder();
+        std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) {
+            return a->walkOrder_ < b->walkOrder_;
+        });
+    }
+    return found;
+}
+
+void World::SiblingsReordered(SceneObject& object) {
+    orderStamp_++;
+    if (Transform* parent = object.transform_->parent_) parent->gameObject().ForgetLookups();
+}
+
 SceneObject* World::FindWithTag(std::string_view tag) const {
     SceneObject* found = nullptr;
     VisitComponents(false, [&](Component& component) {
@@ -737,6 +826,7 @@ void World::Reset() {
     FreeGraveyard();
     routines_.Clear();
     componentCount_ = 0;
+    types_.Clear();
     updates_.Clear();
     lateUpdates_.Clear();
     pendingStart_.clear();

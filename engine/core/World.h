@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Object.h"
 #include "engine/routines/RoutineRunner.h"
 
@@ -83,6 +84,13 @@ class World {
     // Components of the loaded scenes in scene load order, then hierarchy order (the
     // persistent scene last), until visit returns false.
     void VisitComponents(bool includeInactive, const std::function<bool(Component&)>& visit) const;
+    // The first, or all, of the components of a type in that same order (the type test is
+    // the asker's dynamic_cast), from an index kept by type: only the components that can
+    // match are looked at.
+    Component* FindFirstOfType(const std::type_info& type, ComponentIndex::TypeTest isA,
+                               bool includeInactive);
+    std::vector<Component*> FindAllOfType(const std::type_info& type, ComponentIndex::TypeTest isA,
+                                          bool includeInactive);
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
 
@@ -114,6 +122,8 @@ class World {
     void SetActive(SceneObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void Reparent(SceneObject& object, Transform* parent);
+    // A transform changed its place among its siblings.
+    void SiblingsReordered(SceneObject& object);
     std::vector<Transform*>& RootList(SceneObject& object);
 
   private:
@@ -168,9 +178,20 @@ class World {
                  Run run);
     void Unlist(Component& component);
 
+    // Whether a component counts for finding by type, as VisitComponents would visit it.
+    bool Findable(const Component& component, bool includeInactive) const;
+    // Numbers every component of the loaded scenes in VisitComponents' order, unless
+    // nothing was added or moved since the last time.
+    void NumberWalkOrder();
+
     std::size_t componentCount_ = 0;  // attached and not yet destroyed
-    ComponentList updates_;           // those whose Update is their own (the default one leaves)
-    ComponentList lateUpdates_;       // likewise for LateUpdate
+    ComponentIndex types_;
+    // Grows with every added component and every move in a hierarchy (what can change
+    // the walk order; removals cannot).
+    std::uint64_t orderStamp_ = 1;
+    std::uint64_t numberedAt_ = 0;
+    ComponentList updates_;      // those whose Update is their own (the default one leaves)
+    ComponentList lateUpdates_;  // likewise for LateUpdate
     std::vector<ObjectHandle> pendingStart_;  // creation order
     bool startDirty_ = false;                 // something was added, activated or enabled
     std::vector<ObjectHandle> pendingDestroy_;

@@ -40,9 +40,12 @@ struct Overlap {
     std::uint64_t order;  // the other's creation order
     std::int64_t since;   // the step the overlap began
     std::int64_t seen;    // the last step a test confirmed it
+    std::int64_t moved;   // the last step the other collider moved
 };
 
 enum class Call { Enter, Stay, Exit };
+constexpr Component::TriggerCall kTakes[] = {Component::kTriggerEnter, Component::kTriggerStay,
+                                             Component::kTriggerExit};
 
 struct Event {
     Collider* volume;
@@ -376,7 +379,12 @@ struct PhysicsWorld::Entry {
     std::int64_t lookupStep = 0;
     std::size_t lookupAt = 0;
     std::vector<Overlap> overlaps;  // volumes: by first contact, then creation order
-    std::vector<Entry*> insideOf;   // solids: the volumes holding it
+    // Volumes: the components on the object that take trigger calls, as they stood at
+    // receiversStamp of the object's components (stale: to be listed again).
+    std::vector<ObjectHandle> receivers;
+    std::uint32_t receiversStamp = 0;
+    bool receiversStale = true;
+    std::vector<Entry*> insideOf;  // solids: the volumes holding it
 };
 
 namespace {
@@ -493,6 +501,7 @@ struct PhysicsWorld::Impl {
     std::vector<Entry*> volumes;  // by creation order
     std::vector<Entry*> moved;
     std::vector<Entry*> stale;
+    std::vector<Entry*> unplaced;                              // joined, not yet in the tree
     std::unordered_map<const Transform*, Entry*> onTransform;  // the first of each object's
     std::vector<const Transform*> walk;
     std::vector<Entry*> grown;
@@ -514,7 +523,7 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         for (auto& entry : entries) {
-            broadphase.destroyProxy(entry->proxy, nullptr);
+            if (entry->proxy) broadphase.destroyProxy(entry->proxy, nullptr);
             entry->collider->entry_ = nullptr;
         }
     }
@@ -536,11 +545,7 @@ struct PhysicsWorld::Impl {
         entry.nextOnTransform = first;
         first = &entry;
         Place(entry, false);
-        glm::vec3 low, high;
-        Bounds(PlaceShape(entry), low, high);
-        entry.proxy =
-            broadphase.createProxy(ToBullet(low), ToBullet(high), 0, &entry,
-                                   entry.trigger ? kVolumeGroup : kSolidGroup, 0, nullptr);
+        unplaced.push_back(&entry);
         collider.entry_ = &entry;
         entries.push_back(std::move(owned));
         if (entry.trigger) {
@@ -562,7 +567,10 @@ struct PhysicsWorld::Impl {
         } else {
             LeaveVolumes(*entry, silently);
         }
-        broadphase.destroyProxy(entry->proxy, nullptr);
+        if (entry->proxy)
+            broadphase.destroyProxy(entry->proxy, nullptr);
+        else
+            std::erase(unplaced, entry);
         if (entry->moved) std::erase(moved, entry);
         if (entry->stale) std::erase(stale, entry);
         Unlink(*entry);
@@ -627,10 +635,11 @@ struct PhysicsWorld::Impl {
         for (auto& entry : entries) {
             for (const Overlap& o : entry->overlaps)
                 if (!o.entry) o.other->leavesPending_ = 0;
-            broadphase.destroyProxy(entry->proxy, nullptr);
+            if (entry->proxy) broadphase.destroyProxy(entry->proxy, nullptr);
             entry->collider->entry_ = nullptr;
         }
         entries.clear();
+        unplaced.clear();
         volumes.clear();
         moved.clear();
         stale.clear();
@@ -665,7 +674,7 @@ struct PhysicsWorld::Impl {
         const glm::quat rotation = transform.rotation();
         entry.position = transform.position() + rotation * (collider.center() * scale);
         entry.rotation = rotation;
-        if (inWorld) {
+        if (inWorld && entry.proxy) {
             glm::vec3 low, high;
             Bounds(PlaceShape(entry), low, high);
             broadphase.setAabb(entry.proxy, ToBullet(low), ToBullet(high), nullptr);
@@ -705,6 +714,25 @@ struct PhysicsWorld::Impl {
         for (const Transform* transform : Transform::changed())
             if (!AncestorChanged(*transform)) MarkSubtree(*transform);
         Transform::ClearChanged();
+        RebuildStale();
+        JoinTree();
+    }
+
+    // Colliders that joined since the last sync enter the tree where they stand now. A
+    // level's colliders are switched on where their templates stand, most of them at the
+    // same place; put in the tree one by one there, they would make it a long chain.
+    void JoinTree() {
+        for (Entry* entry : unplaced) {
+            glm::vec3 low, high;
+            Bounds(PlaceShape(*entry), low, high);
+            entry->proxy =
+                broadphase.createProxy(ToBullet(low), ToBullet(high), 0, entry,
+                                       entry->trigger ? kVolumeGroup : kSolidGroup, 0, nullptr);
+        }
+        unplaced.clear();
+    }
+
+    void RebuildStale() {
         if (stale.empty()) return;
         retriggered.clear();
         for (Entry* entry : stale) {
@@ -805,7 +833,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         Point(solid, volume, list.size());
-        list.push_back({solid.collider, &solid, solid.order, step, step});
+        list.push_back({solid.collider, &solid, solid.order, step, step, 0});
         solid.insideOf.push_back(&volume);
         if (!volume.grown) {
             volume.grown = true;
@@ -813,7 +841,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The overlaps of every solid that moved learn it, so that making the events reads
+    // each volume's own list only, not every collider inside it.
+    void MarkMovedOverlaps() {
+        for (const Entry* entry : moved) {
+            if (entry->trigger) continue;
+            for (Entry* volume : entry->insideOf)
+                for (Overlap& o : volume->overlaps)
+                    if (o.entry == entry) o.moved = step;
+        }
+    }
+
     void MakeEvents() {
+        MarkMovedOverlaps();
         events.clear();
         for (Entry* volume : volumes) {
             auto& list = volume->overlaps;
@@ -826,7 +866,7 @@ struct PhysicsWorld::Impl {
                     continue;
                 }
                 // An overlap with a collider that moved ends unless a test confirmed it.
-                if ((volume->moved || o.entry->moved) && o.seen != step) {
+                if ((volume->moved || o.moved == step) && o.seen != step) {
                     events.push_back({volume->collider, volume->serial, o.other, Call::Exit});
                     std::erase(o.entry->insideOf, volume);
                     continue;
@@ -863,20 +903,46 @@ struct PhysicsWorld::Impl {
     }
 
     // The events come volume by volume; each volume's receivers are the components on its
-    // object when its turn begins (transforms are data only).
+    // object when its turn begins (transforms are data only), less those that have said
+    // they take no trigger calls. The list is kept with the volume until the object's
+    // components change or one of them stops taking calls.
     void DeliverAll() {
         const Collider* current = nullptr;
-        for (const Event& event : events) {
+        const std::size_t count = events.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            // The receivers read the other collider's object: both lie all over the heap,
+            // so they are fetched a few events ahead, the collider first, then its object.
+            if (i + 8 < count) __builtin_prefetch(events[i + 8].other);
+            if (i + 4 < count) {
+                const char* object =
+                    reinterpret_cast<const char*>(&events[i + 4].other->gameObject());
+                __builtin_prefetch(object);
+                __builtin_prefetch(object + 64);
+                __builtin_prefetch(object + 128);
+            }
+            const Event& event = events[i];
             if (event.volume != current) {
                 current = event.volume;
                 receivers.clear();
-                const SceneObject& object = current->gameObject();
-                for (const auto& component : object.components())
-                    if (component.get() != &object.transform())
-                        receivers.push_back(component->handle());
+                if (Live(*current, event.serial)) {
+                    Entry& volume = *current->entry_;
+                    ListReceivers(volume);
+                    receivers = volume.receivers;
+                }
             }
             Deliver(event);
         }
+    }
+
+    static void ListReceivers(Entry& volume) {
+        const SceneObject& object = volume.collider->gameObject();
+        if (!volume.receiversStale && volume.receiversStamp == object.componentsStamp()) return;
+        volume.receivers.clear();
+        for (const auto& component : object.components())
+            if (component.get() != &object.transform() && component->takesTriggerCalls())
+                volume.receivers.push_back(component->handle());
+        volume.receiversStamp = object.componentsStamp();
+        volume.receiversStale = false;
     }
 
     static bool Live(const Collider& volume, std::uint64_t serial) {
@@ -888,7 +954,9 @@ struct PhysicsWorld::Impl {
         for (ObjectHandle handle : receivers) {
             if (!Live(*event.volume, event.serial)) return;
             auto* component = static_cast<Component*>(Object::Resolve(handle));
-            if (!component || !component->isActiveAndEnabled()) continue;
+            if (!component || !component->isActiveAndEnabled() ||
+                !component->takesTriggerCall(kTakes[static_cast<int>(event.call)]))
+                continue;
             switch (event.call) {
                 case Call::Enter:
                     SafeCall(component, "OnTriggerEnter",
@@ -901,6 +969,9 @@ struct PhysicsWorld::Impl {
                     SafeCall(component, "OnTriggerExit", [&] { component->OnTriggerExit(other); });
                     break;
             }
+            // A default call said it is not wanted: the volume lists its receivers again.
+            if (!component->takesTriggerCalls() && Live(*event.volume, event.serial))
+                event.volume->entry_->receiversStale = true;
         }
     }
 

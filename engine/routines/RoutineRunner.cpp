@@ -39,6 +39,7 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
     entry->handle = handle;
     Entry& started = *entry;
     entries_.push_back(std::move(entry));
+    owner.routineEntries_++;
     live_++;
     const RoutineHandle result{started.id};
     Step(started);
@@ -58,6 +59,11 @@ void RoutineRunner::Finish(Entry& entry) {
     entry.stopped = true;
 }
 
+void RoutineRunner::Forget(const Entry& entry) {
+    if (auto* owner = static_cast<Component*>(Object::Resolve(entry.owner)))
+        owner->routineEntries_--;
+}
+
 void RoutineRunner::Stop(RoutineHandle routine) {
     for (auto& entry : entries_) {
         if (entry->id != routine.id || entry->stopped) continue;
@@ -67,7 +73,7 @@ void RoutineRunner::Stop(RoutineHandle routine) {
 }
 
 void RoutineRunner::StopAll(const Component& owner) {
-    if (live_ == 0) return;
+    if (live_ == 0 || owner.routineEntries_ == 0) return;
     const ObjectHandle ownerHandle = owner.handle();
     for (auto& entry : entries_) {
         if (entry->owner != ownerHandle || entry->stopped) continue;
@@ -106,13 +112,19 @@ void RoutineRunner::ResumeDue() {
         }
         if (Due(entry) && !entry.stopped) Step(entry);
     }
-    std::erase_if(entries_, [](const auto& entry) { return entry->stopped && !entry->running; });
+    std::erase_if(entries_, [](const auto& entry) {
+        if (!entry->stopped || entry->running) return false;
+        Forget(*entry);
+        return true;
+    });
     live_ = entries_.size();
 }
 
 void RoutineRunner::Clear() {
-    for (auto& entry : entries_)
+    for (auto& entry : entries_) {
         Finish(*entry);
+        Forget(*entry);
+    }
     entries_.clear();
     live_ = 0;
 }

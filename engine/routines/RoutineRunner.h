@@ -31,6 +31,8 @@ class RoutineRunner {
     bool Due(Entry& entry);
     void Step(Entry& entry);
     static void Finish(Entry& entry);
+    // The entry leaves the list: its owner, when still there, holds one fewer.
+    static void Forget(const Entry& entry);
 
     std::vector<std::unique_ptr<Entry>> entries_;  // stable addresses: routines start routines
     std::uint64_t nextId_ = 1;

@@ -62,18 +62,25 @@ Scene* SceneManager::LoadNow(std::string_view name, LoadSceneMode mode) {
                    name);
         return nullptr;
     }
+    const std::string file = "Scenes/" + std::string(name) + ".json";
+    return LoadDocumentNow(name, JsonDocument::Load(path, file), mode);
+}
+
+Scene* SceneManager::LoadDocumentNow(std::string_view name, JsonDocument document,
+                                     LoadSceneMode mode) {
     World& world = World::Get();
     if (mode == LoadSceneMode::Single)
         while (!world.scenes().empty())
             world.UnloadScene(*world.scenes().back());
-    const std::string file = "Scenes/" + std::string(name) + ".json";
-    const JsonDocument document = JsonDocument::Load(path, file);
-    if (!document.ok()) Log::Error("{}: {}", file, document.error());
+    if (!document.ok()) Log::Error("{}: {}", document.name(), document.error());
     Scene& scene = world.CreateScene(std::string(name));
     if (mode == LoadSceneMode::Single) world.SetActiveScene(scene);
     world.BeginBatch();
     const std::vector<SceneObject*> roots =
         document.ok() ? SceneLoader::Build(document, scene) : std::vector<SceneObject*>{};
+    // The parsed file goes before anything wakes: what Awake makes (pools, the colliders'
+    // places in the physics) reuses its memory instead of adding to it.
+    document = JsonDocument();
     world.EndBatch(roots);
     sceneLoaded.Invoke(scene, mode);
     return &scene;

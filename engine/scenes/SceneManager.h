@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class JsonDocument;
 class Scene;
 
 enum class LoadSceneMode { Single, Additive };
@@ -54,6 +55,9 @@ class SceneManager {
     static void CompleteDueLoads();
     // Builds and completes a load now; for front ends starting a run, not for game code.
     static Scene* LoadNow(std::string_view name, LoadSceneMode mode);
+    // The same for a scene given as a parsed document under a name of its own (a level
+    // generated in code); the build list is not asked.
+    static Scene* LoadDocumentNow(std::string_view name, JsonDocument document, LoadSceneMode mode);
     static void Install();
 
   private:

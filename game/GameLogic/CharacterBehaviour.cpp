@@ -55,36 +55,39 @@ void CharacterBehaviour::Update() {
     ConfirmAnimation();
 }
 
-ObjectBehaviour* CharacterBehaviour::CountedObject(engine::Collider& other) const {
+ObjectBehaviour* CharacterBehaviour::CountedObject(engine::Collider& other,
+                                                   bool includeInactive) const {
     engine::SceneObject& object = other.gameObject();
     if (!IsInLayerMask(object, gameVariables().negatingStatusMask.value)) return nullptr;
-    ObjectBehaviour* behaviour = object.GetComponentInChildren<ObjectBehaviour>();
+    ObjectBehaviour* behaviour = object.GetComponentInChildren<ObjectBehaviour>(includeInactive);
     if (!behaviour || !behaviour->negatingStatus) return nullptr;
     if (!characterStatus || !characterStatus->StatusInList(behaviour->negatingStatus))
         return nullptr;
     return behaviour;
 }
 
+std::uint64_t CharacterBehaviour::Key(engine::ObjectHandle handle) {
+    return std::uint64_t{handle.index} << 32 | handle.generation;
+}
+
 bool CharacterBehaviour::EnteredMember(engine::Collider& other) {
-    ObjectBehaviour* behaviour = CountedObject(other);
+    ObjectBehaviour* behaviour = CountedObject(other, false);
     if (!behaviour) return false;
     const engine::Ref<ObjectBehaviour> ref(behaviour);
-    if (std::find(currentObjects.begin(), currentObjects.end(), ref) != currentObjects.end())
-        return false;
+    if (!collected_.insert(Key(ref.handle())).second) return false;
     currentObjects.push_back(ref);
     return true;
 }
 
 bool CharacterBehaviour::ExitedMember(engine::Collider& other) {
-    ObjectBehaviour* behaviour = CountedObject(other);
+    ObjectBehaviour* behaviour = CountedObject(other, true);
     if (!behaviour) return false;
     // The leaving object may already be destroyed: its entry compares by identity.
     const engine::ObjectHandle handle = static_cast<engine::Object*>(behaviour)->handle();
-    auto found = std::find_if(
-        currentObjects.begin(), currentObjects.end(),
-        [&](const engine::Ref<ObjectBehaviour>& entry) { return entry.handle() == handle; });
-    if (found == currentObjects.end()) return false;
-    currentObjects.erase(found);
+    if (collected_.erase(Key(handle)) == 0) return false;
+    std::erase_if(currentObjects, [&](const engine::Ref<ObjectBehaviour>& entry) {
+        return entry.handle() == handle;
+    });
     return true;
 }
 
@@ -146,6 +149,7 @@ void CharacterBehaviour::ConfirmAnimation() {
 void CharacterBehaviour::RelocateNow(com::bramvik::tools::GridSystem::GridObject* gridObject) {
     StartCoroutine(DelayRefresh());
     currentObjects.clear();
+    collected_.clear();
     engine::Ref<com::bramvik::tools::GridSystem::GridObject> grid(gridObject);
     transform().SetPosition(grid->currentPoint().Require().point());
     Reevaluate();

@@ -1,7 +1,9 @@
 #pragma once
 // A character: collects the objects it reacts to while they stand in its trigger volume,
 // lets the one of highest priority decide whether it is satisfied, and shows it.
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,7 +56,10 @@ class CharacterBehaviour : public engine::Component {
   private:
     bool EnteredMember(engine::Collider& other);
     bool ExitedMember(engine::Collider& other);
-    ObjectBehaviour* CountedObject(engine::Collider& other) const;
+    // The object's behaviour when it counts for this character; a leaving object may
+    // already be switched off, so the release looks on inactive objects too.
+    ObjectBehaviour* CountedObject(engine::Collider& other, bool includeInactive) const;
+    static std::uint64_t Key(engine::ObjectHandle handle);
     void Reevaluate();
     void UpdateFeeling();
     void ConfirmAnimation();
@@ -65,6 +70,8 @@ class CharacterBehaviour : public engine::Component {
     NegatingStatus* currentNegatingStatus = nullptr;
     bool currentCompatibility = false;
     std::vector<engine::Ref<ObjectBehaviour>> currentObjects;
+    // The handles of currentObjects: every stay asks whether its object is already there.
+    std::unordered_set<std::uint64_t> collected_;
     bool freezeCollision = false;
     engine::Ref<LevelWinHandler> levelWinHandler;
 };

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -125,6 +126,20 @@ TEST_F(HeadlessRunnerTest, SandboxRunReportsItsFramesSeedStateAndAnEmptyStore) {
     EXPECT_EQ(GameStatesManager::instance.get().get(), nullptr);
     EXPECT_TRUE(engine::Preferences::Path().empty());
     EXPECT_TRUE(engine::Log::CapturedContains("seed 1234", engine::LogLevel::Info));
+}
+
+// The crowd level plays without a scene file: generated, begun, one object dragged round
+// it; its characters end as the benchmark counts them.
+TEST_F(HeadlessRunnerTest, ACrowdLevelIsGeneratedAndPlayedWithItsDrag) {
+    RunnerOptions options = Options("", 602);
+    options.crowd = std::array<int, 3>{6, 12, 20};
+    RunResult run = RunWith(options);
+    ASSERT_EQ(run.code, 0) << run.err;
+    json summary = Summary(run.out);
+    EXPECT_EQ(summary["scene"], "Crowd");
+    EXPECT_EQ(summary["errors"], 0);
+    EXPECT_EQ(summary["frames"], 602);  // the set-up frame, the press, 600 frames of drag
+    EXPECT_EQ(summary["satisfiedCharacters"].size(), 4u);
 }
 
 TEST_F(HeadlessRunnerTest, WithoutSummaryNothingIsPrinted) {

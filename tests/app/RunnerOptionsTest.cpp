@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -96,6 +97,14 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
          [](RunnerOptions& o) {
              o.replay = "run.json";
              o.frames = 3;
+             o.framesGiven = true;
+         }},
+        // A generated crowd level takes the place of a scene.
+        {{"--headless", "--crowd", "6,12,20", "--frames", "10"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.crowd = std::array<int, 3>{6, 12, 20};
+             o.frames = 10;
              o.framesGiven = true;
          }},
         // The autoplayer plays the game from its boot scene, for long enough to finish it.
@@ -218,6 +227,17 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--autoplay", "--levels", "0"}, "--levels expects a whole number of 1 or more, not '0'"},
         {{"--autoplay", "--levels"}, "--levels needs a value"},
         {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--headless", "--crowd", "6,12"}, "--crowd expects CHARACTERS,OBJECTS,POINTS"},
+        {{"--headless", "--crowd", "6,12,0"}, "not '6,12,0'"},
+        {{"--headless", "--crowd", "6,-1,20"}, "not '6,-1,20'"},
+        {{"--headless", "--crowd", "6,12,20,1"}, "not '6,12,20,1'"},
+        {{"--crowd", "6,12,20"}, "--crowd needs --headless"},
+        {{"--headless", "--crowd", "6,12,20", "--scene", "Boot"},
+         "--crowd and --scene cannot be used together"},
+        {{"--headless", "--crowd", "6,12,20", "--record", "a.json"},
+         "--crowd and --record cannot be used together"},
+        {{"--headless", "--crowd", "6,12,20", "--edit", "Level_1"},
+         "--crowd and --edit cannot be used together"},
         {{"--level", "0"}, "--level expects a level number of 1 or more, not '0'"},
         {{"--level", "two"}, "not 'two'"},
         {{"--level", "2", "--scene", "Level_2"}, "--level and --scene cannot be used together"},

@@ -489,6 +489,39 @@ TEST_F(PhysicsTest, EnterAndStayInTheSameStepStayEveryStepAndLeaveWhenMovedOut) 
                                "Zone.Enter(Held)@9", "Zone.Stay(Held)@9"}));
 }
 
+// Receivers that only listen to leaves, and receivers added while the pair stands.
+class ExitNoter : public Component {
+  public:
+    void OnTriggerExit(Collider& other) override {
+        record.push_back(name() + ".ExitNoter(" + other.name() + ")");
+    }
+};
+
+// A volume stops calling the trigger calls a component does not take, but never one it
+// takes, and hears of the components its object gains or loses.
+TEST_F(PhysicsTest, TriggerCallsReachExactlyTheComponentsThatTakeThem) {
+    SceneObject& zone = Create("Zone");
+    auto& sphere = zone.AddComponent<SphereCollider>();
+    sphere.SetIsTrigger(true);
+    zone.AddComponent<ExitNoter>();
+    zone.AddComponent<Label>();  // takes no trigger calls at all
+    SceneObject& crate = Box("Crate", {0, 0, 0.5f});
+    Steps(2);
+    zone.AddComponent<Recorder>();  // joins while the crate stands inside
+    Steps(1);
+    crate.transform().SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_EQ(record,
+              (Strings{"Zone.Stay(Crate)@3", "Zone.ExitNoter(Crate)", "Zone.Exit(Crate)@4"}));
+    record.clear();
+    World::Get().DestroyImmediate(*zone.GetComponent<Recorder>());
+    crate.transform().SetPosition({0, 0, 0.5f});
+    Steps(1);
+    crate.transform().SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_EQ(record, Strings{"Zone.ExitNoter(Crate)"});
+}
+
 TEST_F(PhysicsTest, CallsComeByFirstContactThenByCreationOrder) {
     Volume("Zone", {0, 0, 0}, 2);
     SceneObject& late = Box("Late", {10, 0, 0});  // made first, enters second

@@ -197,3 +197,39 @@ TEST_F(CharacterTest, RelocationForgetsFreezesAndCollectsAgainAfterTheDelay) {
 }
 
 }  // namespace
+
+// An object switched off while it satisfies a character leaves the volume, and the
+// character lets it go: its behaviour is found on the leaving object though it is no
+// longer active. Switched off itself, through its parent, or with the behaviour on a
+// child that is switched off with it.
+TEST_F(CharacterTest, AnObjectSwitchedOffReleasesTheCharacterItSatisfied) {
+    enum class Off { Itself, ItsParent, ItselfBehaviourOnChild };
+    for (Off off : {Off::Itself, Off::ItsParent, Off::ItselfBehaviourOnChild}) {
+        SCOPED_TRACE(static_cast<int>(off));
+        auto& holder = Create("Holder");
+        auto& food = Object("Pizza", pizza);
+        if (off == Off::ItsParent) food.transform().SetParent(&holder.transform());
+        if (off == Off::ItselfBehaviourOnChild) {
+            engine::World::Get().DestroyImmediate(*food.GetComponent<ObjectBehaviour>());
+            Create("Model", &food).AddComponent<ObjectBehaviour>().negatingStatus = pizza;
+        }
+        MoveNear(food);
+        ASSERT_TRUE(character->satisfied());
+
+        (off == Off::ItsParent ? holder : food).SetActive(false);
+        Step(2);
+        EXPECT_FALSE(character->satisfied());
+        EXPECT_EQ(heard.back(), "bad");
+        EXPECT_EQ(character->currentStatusName, "");
+
+        // Back on, it is collected again.
+        (off == Off::ItsParent ? holder : food).SetActive(true);
+        Step(2);
+        EXPECT_TRUE(character->satisfied());
+        engine::World::Get().DestroyImmediate(holder);
+        engine::World::Get().DestroyImmediate(food);
+        Step(2);
+        EXPECT_FALSE(character->satisfied());
+    }
+    EXPECT_EQ(Errors(), 0u);
+}
