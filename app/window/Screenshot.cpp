@@ -1,7 +1,6 @@
 #include "app/window/Screenshot.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
+#include "app/window/GlApi.h"
 #include <stb_image_write.h>
 
 #include <cstring>

@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -80,6 +83,11 @@ std::string FlushFolder(const fs::path& folder) {
     if (::fsync(fd) != 0 && errno != EINVAL)
         fault = "cannot flush the folder " + folder.string() + ": " + ErrnoText(errno);
     ::close(fd);
+#ifdef __EMSCRIPTEN__
+    // In the browser the files live in memory; the page keeps the store's folder in
+    // IndexedDB, and copies it there now (Module.moodgridKeepStore, when the page has it).
+    if (fault.empty()) EM_ASM({ if (Module["moodgridKeepStore"]) Module["moodgridKeepStore"](); });
+#endif
     return fault;
 }
 
@@ -218,6 +226,19 @@ ReadResult ReadStore(const fs::path& file, std::map<std::string, int, std::less<
     return ReadResult::Loaded;
 }
 
+// rename(2) that fails with EEXIST rather than replace `to`; ENOSYS where the C library
+// cannot (the browser's has no renameat2), and the caller checks first itself.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef __EMSCRIPTEN__
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#else
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#endif
+}
+
 // Renames `file` to "<file>.broken-<stamp>" (or with "-1", "-2", ...), never over another
 // file. Returns the new name, or empty with `fault` set.
 fs::path MoveAside(const fs::path& file, std::string& fault) {
@@ -228,7 +249,7 @@ fs::path MoveAside(const fs::path& file, std::string& fault) {
     const std::string base = file.string() + ".broken-" + stamp;
     for (int n = 0; n < 10000; ++n) {
         const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+        if (RenameNoReplace(file, name) == 0) {
             FlushFolder(file.parent_path());
             return name;
         }
