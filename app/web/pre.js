@@ -27,3 +27,14 @@ Module["preRun"].push(function () {
   // Whoever waits for the store (the browser test) can ask whether a copy is under way.
   Module["moodgridStoreIdle"] = function () { return !copying && !again; };
 });
+
+// What the game shows, for the page and a test driving it (PageProbe's JSON, parsed), and
+// whether the store's last copy to IndexedDB is done.
+window["moodgridProbe"] = function () {
+  var probe = Module["_moodgrid_probe"];
+  var described = runtimeInitialized && probe ? probe() : 0;
+  return described ? JSON.parse(UTF8ToString(described)) : null;
+};
+window["moodgridStoreIdle"] = function () {
+  return Module["moodgridStoreIdle"] ? Module["moodgridStoreIdle"]() : false;
+};
