@@ -12,6 +12,7 @@
 #include "engine/render/RegisterEffects.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/services/RegisterServices.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RegisterUi.h"
@@ -46,6 +47,7 @@ void Engine::Start() {
     RegisterAudio();
     RegisterVcam();
     RegisterEffects();
+    RegisterServices();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/RegisterGameLogic.h"
 #include "game/GameLogic/RegisterRooms.h"
+#include "game/SDK/RegisterSDK.h"
 #include "game/ScriptedPFX/RegisterScriptedPFX.h"
 #include "game/UI/RegisterUI.h"
 #include "game/Utils/DragAndDrop/RegisterDragAndDrop.h"
@@ -22,4 +23,5 @@ void RegisterGame() {
     RegisterCoins();
     RegisterScriptedPFX();
     RegisterUI();
+    RegisterSDK();
 }

@@ -54,6 +54,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     session.Seed(options);
     if (!session.OpenStore(options.prefs, err)) return 1;
     session.Prepare(options, scene);
+    session.StartServices(options.analytics, options.deepLink);
     glm::ivec2 screen = session.FirstScreen({options.screenWidth, options.screenHeight});
     engine::Screen::SetSize(screen.x, screen.y);
 

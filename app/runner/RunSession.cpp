@@ -1,6 +1,7 @@
 #include "app/runner/RunSession.h"
 
 #include <ostream>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,8 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/services/LocalAnalyticsService.h"
+#include "engine/services/LocalSocialService.h"
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"
 
@@ -55,6 +58,13 @@ void RunSession::Prepare(const RunnerOptions& options, const std::string& scene)
     adsBefore_ = engine::LocalAdService::Get().shownCount();
 }
 
+void RunSession::StartServices(std::optional<std::filesystem::path> analyticsFile,
+                               std::string appLink) {
+    analyticsBefore_ = engine::LocalAnalyticsService::Get().sentCount();
+    engine::LocalAnalyticsService::Get().WriteTo(std::move(analyticsFile));
+    engine::LocalSocialService::Get().SetAppLink(std::move(appLink));
+}
+
 glm::ivec2 RunSession::FirstScreen(glm::ivec2 screen) const {
     if (!replay_ || replay_->frames.empty()) return screen;
     return {replay_->frames.front().screenWidth, replay_->frames.front().screenHeight};
@@ -75,10 +85,13 @@ void RunSession::Record(float delta) {
 void RunSession::End() {
     summary_.Set("levelsWon", wins_.levelsWon());
     summary_.Set("adsShown", engine::LocalAdService::Get().shownCount() - adsBefore_);
+    summary_.Set("analyticsEvents",
+                 engine::LocalAnalyticsService::Get().sentCount() - analyticsBefore_);
     summary_.ReadWorld();
     engine::World::Get().UnloadEverything();
     summary_.ReadStore();
     engine::Preferences::Close();
+    engine::LocalAnalyticsService::Get().WriteTo(std::nullopt);
 }
 
 bool RunSession::SaveRecording(const RunnerOptions& options, std::ostream& err) const {

@@ -38,6 +38,9 @@ class RunSession {
     // Starts the recording --record asks for and readies the game for `scene`: a designer
     // opens a level alone, and only the boot scene goes through the loader.
     void Prepare(const RunnerOptions& options, const std::string& scene);
+    // Before the first scene loads: where the analytics events are written (none unless a
+    // file is named) and the app link the run was opened with (empty: none).
+    void StartServices(std::optional<std::filesystem::path> analyticsFile, std::string appLink);
     // The screen of a replay's first frame, else `screen`.
     glm::ivec2 FirstScreen(glm::ivec2 screen) const;
 
@@ -49,7 +52,7 @@ class RunSession {
     void Stepped() { wins_.Look(); }
 
     // After the last frame: reads the world, unloads every scene as a player's quit does,
-    // reads and closes the store.
+    // reads and closes the store, closes the analytics file.
     void End();
     // Saves the recording, if one was kept; false, with one line on `err`, if that failed.
     bool SaveRecording(const RunnerOptions& options, std::ostream& err) const;
@@ -68,4 +71,5 @@ class RunSession {
     std::uint64_t seed_ = 0;
     WinCounter wins_;
     int adsBefore_ = 0;
+    int analyticsBefore_ = 0;
 };

@@ -67,7 +67,8 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
                             name == "--list-scenes" || name == "--autoplay";
         const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
                                 name == "--prefs" || name == "--screen" || name == "--record" ||
-                                name == "--replay" || name == "--levels";
+                                name == "--replay" || name == "--levels" || name == "--analytics" ||
+                                name == "--deep-link";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -99,6 +100,10 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             options.record = value;
         } else if (name == "--replay") {
             options.replay = value;
+        } else if (name == "--analytics") {
+            options.analytics = value;
+        } else if (name == "--deep-link") {
+            options.deepLink = value;
         } else if (name == "--frames") {
             auto frames = ParseNumber<int>(value, 0, std::numeric_limits<int>::max());
             if (!frames)
@@ -170,8 +175,13 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
                      unless --frames is given
   --levels N         with --autoplay: stop at the win screen of the Nth level won, 1 or
                      more (default: play until the last frame)
+  --analytics FILE   append the analytics events (level starts, completions and failures)
+                     to FILE, one JSON line each (default: none are written)
+  --deep-link URL    open the game as if from the app link URL (it is only read, never
+                     opened)
   --summary          print a JSON summary of the run as the last line of stdout (with
-                     levelsWon, adsShown, and the stored coins and currentLevel)
+                     levelsWon, adsShown, analyticsEvents, and the stored coins and
+                     currentLevel)
   --profile          add frame times and peak memory to the summary (implies --summary)
   --list-scenes      print the scenes of the build list, one a line
   --help             print this text

@@ -68,7 +68,9 @@ the window is closed or Escape is pressed; --frames N stops it after N frames. F
 --replay FILE shows a recorded session: its deltas, input and screen size are played
 instead of the real ones (the window is only where it is drawn), and the window closes at
 its end. --autoplay lets the autoplayer play in the window (--levels N: until the Nth
-level is won), through the same input path as the mouse.
+level is won), through the same input path as the mouse. The game's analytics events are
+appended to analytics.jsonl beside the preferences store in use (--analytics FILE for
+another file; a replay writes none unless asked).
 
   --screenshot PATH  save the last frame drawn as a PNG
   --profile          the summary splits the frame time into logic and drawing
@@ -332,10 +334,16 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     window.OpenMixer();
     session.Seed(options);
     // A player's progress is kept in their own store; a test or a designer names another.
-    if (!session.OpenStore(options.prefs ? *options.prefs : engine::Preferences::PlayerStorePath(),
-                           err))
-        return 1;
+    const std::filesystem::path store =
+        options.prefs ? *options.prefs : engine::Preferences::PlayerStorePath();
+    if (!session.OpenStore(store, err)) return 1;
     session.Prepare(options, scene);
+    // A player's analytics are kept in their data folder, beside the store in use; a replay
+    // writes none unless asked to.
+    std::optional<std::filesystem::path> analytics = options.analytics;
+    if (!analytics && !session.replay() && !store.empty())
+        analytics = store.parent_path() / "analytics.jsonl";
+    session.StartServices(analytics, options.deepLink);
     window.StartDrawing();
     window.ReadSizes();
     // The game sees the recorded screen; the window's own size is only what is drawn on.

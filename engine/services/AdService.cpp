@@ -1,23 +1,16 @@
 #include "engine/services/AdService.h"
 
-#include "engine/core/Statics.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/services/ServiceChoice.h"
 
 namespace engine {
-namespace {
-
-// None: the local service.
-Static<AdService*> current{nullptr};
-
-}  // namespace
 
 AdService& AdService::Current() {
-    AdService* service = current;
-    return service ? *service : LocalAdService::Get();
+    return ServiceChoice<AdService, LocalAdService>::Current();
 }
 
 void AdService::Use(AdService* service) {
-    current = service;
+    ServiceChoice<AdService, LocalAdService>::Use(service);
 }
 
 }  // namespace engine

@@ -2,12 +2,10 @@
 
 #include <utility>
 
-#include "engine/core/SafeCall.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/services/LocalAdServicePump.h"
+#include "engine/services/ServiceQueue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -44,7 +42,6 @@ LocalAdService::LocalAdService() {
 
 void LocalAdService::Reset() {
     ads_.clear();
-    notices_.clear();
     requestedUnitIds_.clear();
     nextAd_ = 1;
     showing_ = 0;
@@ -53,26 +50,13 @@ void LocalAdService::Reset() {
     loadFailure_.reset();
     showsToFail_ = 0;
     // The objects went with the world's scenes.
-    pump_ = nullptr;
     overlay_ = nullptr;
     title_ = nullptr;
     closeButton_ = nullptr;
 }
 
 void LocalAdService::Queue(int framesFromNow, std::function<void()> deliver) {
-    Pump();
-    notices_.push_back({Time::frameCount() + framesFromNow, std::move(deliver)});
-}
-
-void LocalAdService::DeliverDue(const Object* pump) {
-    const std::int64_t now = Time::frameCount();
-    std::vector<Notice> due;
-    std::vector<Notice> later;
-    for (Notice& notice : notices_)
-        (notice.dueFrame <= now ? due : later).push_back(std::move(notice));
-    notices_ = std::move(later);
-    for (const Notice& notice : due)
-        SafeCall(pump, "advert notice", notice.deliver);
+    ServiceQueue::Get().Post(framesFromNow, "advert notice", std::move(deliver));
 }
 
 void LocalAdService::Initialize(std::function<void()> onComplete) {
@@ -184,18 +168,10 @@ Rect LocalAdService::closeButtonRect() const {
     return closeButton_->GetComponent<RectTransform>()->ScreenRect();
 }
 
-SceneObject& LocalAdService::Pump() {
-    if (SceneObject* pump = pump_.get()) return *pump;
-    World& world = World::Get();
-    SceneObject& pump = world.CreateObject("LocalAdService", nullptr, &world.persistentScene());
-    pump.AddComponent<LocalAdServicePump>();
-    pump_ = &pump;
-    return pump;
-}
-
 SceneObject& LocalAdService::Overlay() {
     if (SceneObject* overlay = overlay_.get()) return *overlay;
-    SceneObject& overlay = World::Get().CreateObject("Interstitial", &Pump().transform());
+    SceneObject& overlay =
+        World::Get().CreateObject("Interstitial", &ServiceQueue::Get().Pump().transform());
     overlay.SetActive(false);
     BuildOverlay(overlay);
     overlay_ = &overlay;

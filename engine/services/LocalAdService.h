@@ -7,9 +7,8 @@
 //    it shows, isShowing() is true, and world input leaves the touches alone.
 //  - Pressing the close button, or calling Close(), closes it; the closed notice follows
 //    on the next frame.
-// Notices are delivered by a small persistent object made on first need (LocalAdServicePump),
-// once a frame, in the frame loop's update pass. A world reset forgets every advert, notice
-// and setting.
+// Notices are delivered on the main thread through the local services' queue (ServiceQueue).
+// A world reset forgets every advert, notice and setting.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,7 +22,6 @@
 namespace engine {
 
 class Button;
-class Object;
 class SceneObject;
 class Text;
 
@@ -60,10 +58,6 @@ class LocalAdService : public AdService {
     const std::vector<std::string>& requestedUnitIds() const { return requestedUnitIds_; }
     int shownCount() const { return shownCount_; }
 
-    // Once a frame, from the pump: delivers the notices whose frame has come, in the
-    // order they were queued. Notices queued meanwhile wait for a later frame.
-    void DeliverDue(const Object* pump);
-
   private:
     struct Ad {
         std::string unitId;
@@ -71,22 +65,15 @@ class LocalAdService : public AdService {
         std::function<void()> closed;
         std::function<void(const Error&)> failedToShow;
     };
-    struct Notice {
-        std::int64_t dueFrame = 0;
-        std::function<void()> deliver;
-    };
-
     LocalAdService();
     void Reset();
     void Queue(int framesFromNow, std::function<void()> deliver);
     void NotifyFailedToShow(AdId ad, std::string message);
-    SceneObject& Pump();
     SceneObject& Overlay();
     void BuildOverlay(SceneObject& overlay);
     void HideOverlay();
 
     std::map<AdId, Ad> ads_;
-    std::vector<Notice> notices_;
     std::vector<std::string> requestedUnitIds_;
     AdId nextAd_ = 1;
     AdId showing_ = 0;
@@ -94,7 +81,6 @@ class LocalAdService : public AdService {
     int loadsToFail_ = 0;
     std::optional<std::string> loadFailure_;
     int showsToFail_ = 0;
-    Ref<SceneObject> pump_;
     Ref<SceneObject> overlay_;
     Ref<Text> title_;
     Ref<Button> closeButton_;

@@ -4,7 +4,9 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/UI/CurrencyHandler.h"
 #include "game/UI/LoseScreen.h"
 #include "game/UI/PauseMenu.h"
 #include "game/UI/UImanager.h"
@@ -15,6 +17,7 @@
 
 using com::bramvik::ad::AdController;
 using com::bramvik::ad::AdSettings;
+using com::bramvik::game::CurrencyHandler;
 using com::bramvik::game::LoseScreen;
 using com::bramvik::game::PauseMenu;
 using com::bramvik::game::UImanager;
@@ -39,6 +42,10 @@ void RegisterUI() {
         .Field("ScoreText", &LoseScreen::ScoreText)
         .Field("restartButton", &LoseScreen::restartButton)
         .Field("levelText", &LoseScreen::levelText);
+    TypeRegistry::RegisterComponent<CurrencyHandler>("CurrencyHandler")
+        .Field("XP_CommonScreen", &CurrencyHandler::XP_CommonScreen)
+        .Field("menuCoin", &CurrencyHandler::menuCoin)
+        .Field("flyingCoins", &CurrencyHandler::flyingCoins);
     MethodRegistry::Add<WinScreen>("WinScreen", "OnContinueButtonClicked",
                                    &WinScreen::OnContinueButtonClicked);
     MethodRegistry::Add<LoseScreen>("LoseScreen", "OnRestartButtonClicked",

@@ -7,11 +7,9 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/runner/HeadlessRunner.h"
 #include "autoplay/LevelPuzzle.h"
 #include "autoplay/PuzzleSolver.h"
 #include "engine/core/Scene.h"
@@ -24,9 +22,12 @@
 #include "game/GameLogic/GameVariables.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/InputManager.h"
+#include "tests/app/InProcessRun.h"
 #include "tests/app/TempFolder.h"
 #include "tests/testkit/SceneTest.h"
 
+using apptest::AutoplayOptions;
+using apptest::RunInProcess;
 using nlohmann::json;
 using Contact = LevelPuzzle::Contact;
 using Outcome = LevelPuzzle::Outcome;
@@ -141,41 +142,10 @@ TEST_F(FixtureLevelPuzzleTest, LetsGoAtOnceWhenTheLevelEndsUnderTheFinger) {
     EXPECT_EQ(Warnings(), 0u);
 }
 
-// Runs of the runner in process.
-struct RunOutcome {
-    int code = -1;
-    json summary;
-    std::string err;
-};
-
-RunOutcome RunWith(const RunnerOptions& options) {
-    HeadlessRunner runner;
-    std::ostringstream out, err;
-    RunOutcome run;
-    run.code = runner.Run(options, out, err);
-    std::string text = out.str();
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    run.summary = json::parse(text.substr(text.rfind('\n') + 1), nullptr, false);
-    run.err = err.str();
-    return run;
-}
-
-RunnerOptions AutoplayOptions(const std::string& scene, int levels) {
-    RunnerOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.scene = scene;
-    options.levels = levels;
-    options.frames = RunnerOptions::autoplayFrames;
-    options.seed = 99;
-    options.summary = true;
-    return options;
-}
-
 class AutoplayRunTest : public testkit::SceneTest {};
 
 TEST_F(AutoplayRunTest, WinsTheFixtureLevelAndStopsAtItsWinScreen) {
-    const RunOutcome run = RunWith(AutoplayOptions("FixtureLevel", 1));
+    const apptest::RunOutcome run = RunInProcess(AutoplayOptions("FixtureLevel", 1));
     ASSERT_EQ(run.code, 0) << run.err;
     const json& summary = run.summary;
     EXPECT_EQ(summary["levelsWon"], 1);
@@ -194,7 +164,7 @@ TEST_F(AutoplayRunTest, RecordedAutoplayReplaysToTheSameEnd) {
     apptest::TempFolder folder;
     RunnerOptions record = AutoplayOptions("FixtureLevel", 1);
     record.record = folder.path() / "run.json";
-    const RunOutcome played = RunWith(record);
+    const apptest::RunOutcome played = RunInProcess(record);
     ASSERT_EQ(played.code, 0) << played.err;
 
     testkit::ResetEverything();
@@ -202,7 +172,7 @@ TEST_F(AutoplayRunTest, RecordedAutoplayReplaysToTheSameEnd) {
     replay.headless = true;
     replay.replay = *record.record;
     replay.summary = true;
-    const RunOutcome again = RunWith(replay);
+    const apptest::RunOutcome again = RunInProcess(replay);
     ASSERT_EQ(again.code, 0) << again.err;
     for (const char* field : {"frames", "state", "occupiedPoints", "satisfiedCharacters", "prefs",
                               "errors", "levelsWon", "coins", "currentLevel"})
@@ -221,7 +191,7 @@ TEST_F(AutoplayRunTest, PlaysThroughTheGameFromItsBootSceneClosingTheAdvert) {
         SCOPED_TRACE(goal.levels);
         testkit::ResetEverything();
         RunnerOptions options = AutoplayOptions(RunnerOptions::bootScene, goal.levels);
-        const RunOutcome run = RunWith(options);
+        const apptest::RunOutcome run = RunInProcess(options);
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.summary["levelsWon"], goal.levels);
         EXPECT_EQ(run.summary["currentLevel"], goal.levels);

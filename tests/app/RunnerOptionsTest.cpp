@@ -19,7 +19,9 @@ std::string Describe(const RunnerOptions& o) {
          << "x" << o.screenHeight << " summary=" << o.summary << " profile=" << o.profile
          << " record=" << (o.record ? o.record->string() : "none")
          << " replay=" << (o.replay ? o.replay->string() : "none") << " autoplay=" << o.autoplay
-         << " levels=" << o.levels;
+         << " levels=" << o.levels
+         << " analytics=" << (o.analytics ? o.analytics->string() : "none") << " deepLink='"
+         << o.deepLink << "'";
     return text.str();
 }
 
@@ -101,6 +103,17 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.scene = "FixtureLevel";
              o.frames = 50;
          }},
+        {{"--headless", "--scene", "Boot", "--analytics", "/tmp/a.jsonl", "--deep-link",
+          "moodgrid://open?request_ids=1&x=2"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.scene = "Boot";
+             o.analytics = "/tmp/a.jsonl";
+             o.deepLink = "moodgrid://open?request_ids=1&x=2";
+         }},
+        // Only the first "=" ends the option's name.
+        {{"--deep-link=https://fb.me/a?request_ids=3"},
+         [](RunnerOptions& o) { o.deepLink = "https://fb.me/a?request_ids=3"; }},
         {{"--list-scenes"}, [](RunnerOptions& o) { o.action = Action::ListScenes; }},
         {{"--headless", "--list-scenes"},
          [](RunnerOptions& o) {
@@ -152,6 +165,8 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", "--summary"}, "--scene needs a value"},
         {{"--prefs="}, "--prefs needs a value"},
+        {{"--analytics"}, "--analytics needs a value"},
+        {{"--deep-link="}, "--deep-link needs a value"},
         {{"--summary=yes"}, "--summary takes no value"},
         {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
         {{"--headless"}, "--headless needs --scene NAME"},

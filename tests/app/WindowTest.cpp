@@ -174,6 +174,24 @@ TEST_F(WindowTest, FixtureLevelShotShowsTheSatisfiedTorsoWhiteAndTheHungryOneTin
     EXPECT_GT(warm.r - warm.b, 70) << Describe(warm);
 }
 
+TEST(WindowBinaryTest, APlayersAnalyticsEventsAreKeptBesideTheirStore) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    apptest::TempFolder folder;
+    const std::string prefs = (folder.path() / "prefs.json").string();
+    const Outcome run =
+        RunShell("xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(MOODGRID_BIN) +
+                 "' --autoplay --levels 1 --seed 5 --summary --prefs '" + prefs + "' 2>/dev/null");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const nlohmann::json summary = nlohmann::json::parse(LastLine(run.output), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << run.output;
+    EXPECT_EQ(summary["analyticsEvents"], 2);
+    const std::string lines = folder.Read("analytics.jsonl");
+    EXPECT_NE(lines.find("\"status\":\"Start\",\"progression\":\"Level_0\""), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("\"status\":\"Complete\",\"progression\":\"Level_0\""), std::string::npos)
+        << lines;
+}
+
 // A session from the launch scene on a 1080 x 1920 screen: idle, with taps at the given
 // frames (down on one frame, up on the next) at screen points of that screen.
 std::string TapSession(const std::vector<std::pair<int, glm::vec2>>& taps, int frames) {

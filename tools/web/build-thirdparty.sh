@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds, once, the libraries the browser build links that Debian ships only for the desktop:
 # SDL2, SDL2_mixer (WAV only), Bullet (collision and linear maths only), Box2D, Dear ImGui
-# (core, SDL2 and OpenGL 3 back ends) and GoogleTest. Their sources are Debian's own
+# (core, SDL2 and OpenGL 3 back ends), uriparser and GoogleTest. Their sources are Debian's own
 # (`apt-get source`, with deb-src lines for the installed suites added when missing);
 # everything lands under $1 (default build/web-thirdparty): src/, build/ and the install
 # prefix prefix/. A finished library leaves a stamp and is not built again.
@@ -100,6 +100,11 @@ box2d=$(fetch box2d)
 cmake_lib box2d "$box2d" -- -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
   -DBOX2D_BUILD_DOCS=OFF
 [ -f "$out/stamps/box2d" ] || install_lib box2d
+
+uriparser=$(fetch uriparser)
+cmake_lib uriparser "$uriparser" -- -DURIPARSER_BUILD_DOCS=OFF -DURIPARSER_BUILD_TESTS=OFF \
+  -DURIPARSER_BUILD_TOOLS=OFF -DURIPARSER_BUILD_WCHAR_T=OFF
+[ -f "$out/stamps/uriparser" ] || install_lib uriparser
 
 # GoogleTest: Debian ships its sources with the desktop package.
 cmake_lib googletest /usr/src/googletest -- -DINSTALL_GTEST=ON

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the settings types of the local services.
+void RegisterServices();
+
+}  // namespace engine

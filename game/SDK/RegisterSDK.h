@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the start-up and reporting components of the outside services.
+void RegisterSDK();
