@@ -41,7 +41,11 @@ fetch() {
   if [ ! -d "$out/src/$1" ]; then
     need_sources "$1"
     rm -rf "$out/src/$1.tmp" && mkdir -p "$out/src/$1.tmp"
-    (cd "$out/src/$1.tmp" && apt-get source -qq "$1" >/dev/null 2>&1 || apt-get source "$1")
+    if ! (cd "$out/src/$1.tmp" && apt-get source -qq "$1" >/dev/null 2>&1 || apt-get source "$1" >&2); then
+      echo "build-thirdparty: Debian's source of $1 cannot be fetched (apt-get source $1); the browser build needs it" >&2
+      rm -rf "$out/src/$1.tmp"
+      exit 1
+    fi
     dir=$(find "$out/src/$1.tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     mv "$dir" "$out/src/$1"
     rm -rf "$out/src/$1.tmp"
@@ -101,11 +105,6 @@ cmake_lib box2d "$box2d" -- -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=O
   -DBOX2D_BUILD_DOCS=OFF
 [ -f "$out/stamps/box2d" ] || install_lib box2d
 
-uriparser=$(fetch uriparser)
-cmake_lib uriparser "$uriparser" -- -DURIPARSER_BUILD_DOCS=OFF -DURIPARSER_BUILD_TESTS=OFF \
-  -DURIPARSER_BUILD_TOOLS=OFF -DURIPARSER_BUILD_WCHAR_T=OFF
-[ -f "$out/stamps/uriparser" ] || install_lib uriparser
-
 # GoogleTest: Debian ships its sources with the desktop package.
 cmake_lib googletest /usr/src/googletest -- -DINSTALL_GTEST=ON
 [ -f "$out/stamps/googletest" ] || install_lib googletest
@@ -143,4 +142,9 @@ mkdir -p "$prefix/include/system"
 for header in glm nlohmann fmt spdlog stb; do
   ln -sfn "/usr/include/$header" "$prefix/include/system/$header"
 done
+uriparser=$(fetch uriparser)
+cmake_lib uriparser "$uriparser" -- -DURIPARSER_BUILD_DOCS=OFF -DURIPARSER_BUILD_TESTS=OFF \
+  -DURIPARSER_BUILD_TOOLS=OFF -DURIPARSER_BUILD_WCHAR_T=OFF
+[ -f "$out/stamps/uriparser" ] || install_lib uriparser
+
 echo "build-thirdparty: done in $out"
