@@ -55,8 +55,9 @@ constexpr const char* kHeadlessCommand = "moodgrid --headless --scene Boot --sum
 #ifdef __EMSCRIPTEN__
 Window* browserWindow = nullptr;  // the window the page plays in
 #endif
-// How long a minimised window sleeps between looks at its events.
-constexpr int kMinimisedWaitMs = 250;
+// How long a minimised window sleeps between looks at its events (in the browser it never
+// waits: the page calls no frames while hidden).
+[[maybe_unused]] constexpr int kMinimisedWaitMs = 250;
 
 constexpr const char* kWindowUsage = R"(
 The window: moodgrid [--scene NAME] [options] [--screenshot PATH]
