@@ -29,9 +29,10 @@ function fail(what) {
 
 // A static server for the build, on a free port of 127.0.0.1.
 const server = createServer(async (request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+  const asked = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+  const path = asked === "/" ? "/index.html" : asked;
   try {
-    const body = await readFile(join(binDir, path === "/" ? "index.html" : path));
+    const body = await readFile(join(binDir, path));
     response.writeHead(200, { "Content-Type": types[extname(path)] || "application/octet-stream" });
     response.end(body);
   } catch {
@@ -71,13 +72,16 @@ try {
     }
   }
   const shows = (text) => (view) => view.texts.some((entry) => entry.text === text);
+  // The home screen, once the boot screen over it has faded out.
+  const homeShown = (view) => shows("Tap to play")(view) && !shows("Make everyone happy")(view);
   const levelShown = (view) => (view.texts.find((entry) => /^LEVEL: \d+$/.test(entry.text)) || {}).text;
 
   // Boot: the first frame, the canvas filling the phone's screen at its pixel ratio.
   const start = Date.now();
   await page.goto(url, { waitUntil: "load" });
-  const home = await waitFor("the home screen", shows("Tap to play"));
-  console.log(`first frame with the home screen after ${Date.now() - start} ms`);
+  await waitFor("the first frame", (view) => view.texts.length > 0);
+  console.log(`first frame after ${Date.now() - start} ms`);
+  const home = await waitFor("the home screen", homeShown, 90);
   const canvas = await page.evaluate(() => {
     const c = document.getElementById("canvas");
     return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight] };
@@ -88,20 +92,21 @@ try {
   if (!levelBefore) fail("the home screen shows no level: " + JSON.stringify(home.texts));
 
   // Tap play, then drag the level's object where the plan puts it, with one finger.
-  const play = home.buttons.find((button) => button.label === "Tap to play") ||
-               home.texts.find((entry) => entry.text === "Tap to play");
+  const play = home.texts.find((entry) => entry.text === "Tap to play");
   await page.touchscreen.tap(play.x, play.y);
-  const level = await waitFor("a drag to make in the level", (view) => view.drag !== null);
+  const level = await waitFor("the level in play",
+                              (view) => !shows("Tap to play")(view) && view.drag !== null, 60);
   const { from, to } = level.drag;
   await page.touchscreen.touchStart(from.x, from.y);
   for (let step = 1; step <= 20; ++step) {
     const t = step / 20;
     await page.touchscreen.touchMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-    await new Promise((wait) => setTimeout(wait, 30));
+    await new Promise((wait) => setTimeout(wait, 50));
   }
-  await new Promise((wait) => setTimeout(wait, 200));
+  // Held still for a moment, so that the game sees the finger stand over the point.
+  await new Promise((wait) => setTimeout(wait, 1000));
   await page.touchscreen.touchEnd();
-  await waitFor('"Everyone\'s happy!" on the win screen', shows("Everyone's happy!"));
+  await waitFor('"Everyone\'s happy!" on the win screen', shows("Everyone's happy!"), 90);
   console.log("won the first level with a finger");
   if (screenshotAt) await page.screenshot({ path: screenshotAt });
 
@@ -109,7 +114,7 @@ try {
   await page.waitForFunction(() => window.moodgridStoreIdle && window.moodgridStoreIdle(),
                              { timeout: 10000 });
   await page.reload({ waitUntil: "load" });
-  const again = await waitFor("the home screen after the reload", shows("Tap to play"));
+  const again = await waitFor("the home screen after the reload", homeShown, 90);
   const levelAfter = levelShown(again);
   const number = (text) => Number(text.replace(/\D+/g, ""));
   if (!levelAfter || number(levelAfter) !== number(levelBefore) + 1)
