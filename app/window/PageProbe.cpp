@@ -14,9 +14,9 @@
 namespace {
 
 nlohmann::json Point(const PageProbe::Mapping& mapping, glm::vec2 screen) {
-    const glm::vec2 css{(mapping.frameOffset.x + screen.x) / mapping.pixelsPerCss,
-                        (mapping.drawableHeight - mapping.frameOffset.y - screen.y) /
-                            mapping.pixelsPerCss};
+    const glm::vec2 css{
+        (mapping.frameOffset.x + screen.x) / mapping.pixelsPerCss,
+        (mapping.drawableHeight - mapping.frameOffset.y - screen.y) / mapping.pixelsPerCss};
     return {{"x", css.x}, {"y", css.y}};
 }
 

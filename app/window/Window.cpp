@@ -26,11 +26,11 @@
 #include "app/runner/FrameProfile.h"
 #include "app/runner/RunSession.h"
 #include "app/window/DevOverlay.h"
-#include "app/window/GlApi.h"
 #include "app/window/GameFrame.h"
+#include "app/window/GlApi.h"
 #include "app/window/InputMapper.h"
-#include "app/window/PageProbe.h"
 #include "app/window/MixerBackend.h"
+#include "app/window/PageProbe.h"
 #include "app/window/SceneRenderer.h"
 #include "app/window/Screenshot.h"
 #include "app/window/UiRenderer.h"
@@ -325,7 +325,8 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     // In the browser the window is the page's canvas, as large as the page lays it out.
     double cssWidth = 0, cssHeight = 0;
     if (!request.screenGiven &&
-        emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) ==
+            EMSCRIPTEN_RESULT_SUCCESS &&
         cssWidth >= 1 && cssHeight >= 1) {
         width = static_cast<int>(cssWidth);
         height = static_cast<int>(cssHeight);
@@ -383,16 +384,15 @@ std::string Window::Probe() const {
     PageProbe::Mapping mapping;
     mapping.frameOffset = glm::vec2(view_.offset);
     mapping.drawableHeight = static_cast<float>(drawable_.y);
-    mapping.pixelsPerCss = windowSize_.x > 0 ? static_cast<float>(drawable_.x) /
-                                                   static_cast<float>(windowSize_.x)
-                                             : 1.0f;
+    mapping.pixelsPerCss = windowSize_.x > 0
+                               ? static_cast<float>(drawable_.x) / static_cast<float>(windowSize_.x)
+                               : 1.0f;
     return PageProbe::Describe(mapping);
 }
 
 void Window::BrowserFrame(void* started) {
     Run* run = static_cast<Run*>(started);
-    if (run->window.Step(run->request, run->session,
-                         run->autoplayer ? &*run->autoplayer : nullptr))
+    if (run->window.Step(run->request, run->session, run->autoplayer ? &*run->autoplayer : nullptr))
         return;
     emscripten_cancel_main_loop();
     browserWindow = nullptr;

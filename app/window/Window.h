@@ -128,8 +128,8 @@ class Window {
     glm::ivec2 screen_{0};        // the game's screen: the frame's, or a replay's recorded one
     Clock::duration interval_{};  // one display interval
     Clock::time_point previous_;  // the start of the last frame run
-    int frame_ = 0;        // the frames run so far
-    int frameLimit_ = 0;   // where a limited run stops
+    int frame_ = 0;               // the frames run so far
+    int frameLimit_ = 0;          // where a limited run stops
     bool limited_ = false;
     bool minimised_ = false;
     bool screenshotSaved_ = false;

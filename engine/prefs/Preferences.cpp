@@ -86,7 +86,10 @@ std::string FlushFolder(const fs::path& folder) {
 #ifdef __EMSCRIPTEN__
     // In the browser the files live in memory; the page keeps the store's folder in
     // IndexedDB, and copies it there now (Module.moodgridKeepStore, when the page has it).
-    if (fault.empty()) EM_ASM({ if (Module["moodgridKeepStore"]) Module["moodgridKeepStore"](); });
+    if (fault.empty())
+        EM_ASM({
+            if (Module["moodgridKeepStore"]) Module["moodgridKeepStore"]();
+        });
 #endif
     return fault;
 }

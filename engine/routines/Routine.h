@@ -13,10 +13,11 @@
 // disabling only the component does not; an error inside a routine ends that routine
 // alone. Keep each co_await a plain statement, and never make a capturing lambda a
 // routine (its captures would dangle).
-#include "engine/routines/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/routines/Coroutine.h"
 
 namespace engine {
 
