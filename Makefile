@@ -54,9 +54,9 @@ deps-web: deps
 
 web: deps-web
 	JOBS=$(JOBS) tools/web/build-thirdparty.sh
-	@mkdir -p build/web-node && cp tests/web/package.json build/web-node/ && \
+	@mkdir -p build/web-node && cp tests/web/package.json tests/web/package-lock.json build/web-node/ && \
 	  cd build/web-node && [ -d node_modules/puppeteer-core ] || \
-	  PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error
+	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 	@cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
 
