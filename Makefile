@@ -51,6 +51,7 @@ PORT ?= 8080
 
 deps-web: deps
 	@$(call install_missing,deps/web.txt)
+	@command -v npm >/dev/null || { $(call install_missing,deps/web-npm.txt); }
 
 web: deps-web
 	JOBS=$(JOBS) tools/web/build-thirdparty.sh
