@@ -3,7 +3,7 @@ PRESET ?= release
 BIN := build/$(PRESET)/bin
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test play bench format clean deps-web web serve test-web
+.PHONY: deps configure build test play bench seedpass format clean deps-web web serve test-web
 
 # Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
 # prints the command to run and stops).
@@ -41,6 +41,10 @@ play: build
 
 bench: build
 	$(BIN)/moodgrid_bench
+
+# The content check with the random level set up under 10,000 seeds, over JOBS processes.
+seedpass: build
+	$(BIN)/moodgrid_contentcheck --seeds 10000 --jobs $(JOBS)
 
 # The browser build (build/web/bin: index.html and what it loads). The first run installs
 # deps/web.txt and builds the third-party libraries from Debian's sources (cached under

@@ -7,13 +7,16 @@
 
 #include "app/replay/FrameInputSource.h"
 #include "app/runner/FrameProfile.h"
+#include "app/runner/GenerationExport.h"
 #include "app/runner/RunSession.h"
 #include "autoplay/Autoplayer.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/BuildList.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
+#include "engine/scenes/EditMode.h"
 #include "engine/scenes/SceneManager.h"
 
 namespace {
@@ -51,6 +54,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     if (!session.LoadReplay(options, err)) return 2;
     const std::string scene = session.SceneOr(options.scene);
     if (!CheckScene(scene, err)) return 2;
+    if (options.edit) return RunEditing(options, session, out);
     session.Seed(options);
     if (!session.OpenStore(options.prefs, err)) return 1;
     session.Prepare(options, scene);
@@ -66,11 +70,17 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
 
     engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
     const FrameProfile profile = PlayFrames(options, session, input, screen);
+    bool generated = true;
+    if (options.generate) {
+        std::string why;
+        generated = GenerationExport::GenerateAndSave(*options.generate, scene, why);
+        if (!generated) err << "moodgrid: --generate: " << why << '\n';
+    }
     if (beforeQuit_) beforeQuit_();
 
     // The end-of-run report.
     session.End();
-    const int code = session.SaveRecording(options, err) ? 0 : 1;
+    const int code = session.SaveRecording(options, err) && generated ? 0 : 1;
     if (options.profile) {
         session.summary().Set("frameMicros", RunSession::StatsJson(profile));
         session.summary().Set("peakRssKb", FrameProfile::PeakRssKb());
@@ -106,4 +116,21 @@ FrameProfile HeadlessRunner::PlayFrames(const RunnerOptions& options, RunSession
         session.Stepped();
     }
     return profile;
+}
+
+int HeadlessRunner::RunEditing(const RunnerOptions& options, RunSession& session,
+                               std::ostream& out) {
+    // Nothing is stored or written: the store stays an empty one in memory.
+    engine::Preferences::Close();
+    const glm::ivec2 screen(options.screenWidth, options.screenHeight);
+    engine::Screen::SetSize(screen.x, screen.y);
+    engine::EditMode::Open(options.scene);
+    for (int frame = 0; frame < options.frames; ++frame)
+        engine::EditMode::Update();
+    if (beforeQuit_) beforeQuit_();
+    session.summary().Set("mode", "edit");
+    session.End();
+    engine::EditMode::Close();
+    session.Report(options, options.scene, options.frames, screen, out);
+    return 0;
 }

@@ -35,6 +35,8 @@ class HeadlessRunner {
     // at the fixed step; `screen` ends as the last frame's. Returns their step times.
     static FrameProfile PlayFrames(const RunnerOptions& options, RunSession& session,
                                    FrameInputSource* input, glm::ivec2& screen);
+    // --edit: the scene opened for editing, each frame one editor update.
+    int RunEditing(const RunnerOptions& options, RunSession& session, std::ostream& out);
 
     FrameInputSource* input_ = nullptr;
     std::function<void()> beforeQuit_;

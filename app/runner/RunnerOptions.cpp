@@ -68,7 +68,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
                                 name == "--prefs" || name == "--screen" || name == "--record" ||
                                 name == "--replay" || name == "--levels" || name == "--analytics" ||
-                                name == "--deep-link";
+                                name == "--deep-link" || name == "--edit" || name == "--generate";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
 
@@ -92,8 +92,9 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         }
         if (value.empty()) return Fail(name + " needs a value");
 
-        if (name == "--scene") {
+        if (name == "--scene" || name == "--edit") {
             options.scene = value;
+            options.edit = options.edit || name == "--edit";
         } else if (name == "--prefs") {
             options.prefs = value;
         } else if (name == "--record") {
@@ -104,6 +105,8 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             options.analytics = value;
         } else if (name == "--deep-link") {
             options.deepLink = value;
+        } else if (name == "--generate") {
+            options.generate = value;
         } else if (name == "--frames") {
             auto frames = ParseNumber<int>(value, 0, std::numeric_limits<int>::max());
             if (!frames)
@@ -134,6 +137,15 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
     if (options.autoplay && options.replay)
         return Fail("--autoplay and --replay cannot be used together");
     if (options.levels > 0 && !options.autoplay) return Fail("--levels needs --autoplay");
+    if (options.edit) {
+        if (seen.count("--scene")) return Fail("--edit names the scene; --scene is not needed");
+        for (const char* other : {"--autoplay", "--record", "--replay"})
+            if (seen.count(other))
+                return Fail(std::string("--edit and ") + other + " cannot be used together");
+        if (!options.headless) return Fail("--edit runs with --headless only");
+    }
+    if (options.generate && (!options.headless || options.replay || options.autoplay))
+        return Fail("--generate runs headless, without --replay or --autoplay");
     if (options.autoplay) {
         // The autoplayer plays the whole game unless told where to start, and long enough
         // to get through many levels.
@@ -150,6 +162,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
 std::string RunnerOptions::Usage() {
     return R"(Usage: moodgrid --headless --scene NAME [options]
        moodgrid --headless --autoplay [--levels N] [options]
+       moodgrid --headless --edit NAME [--frames N] [--summary]
        moodgrid --list-scenes
        moodgrid --help
 
@@ -175,10 +188,17 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
                      unless --frames is given
   --levels N         with --autoplay: stop at the win screen of the Nth level won, 1 or
                      more (default: play until the last frame)
+  --edit NAME        open the scene for editing instead of playing it: each frame is
+                     an editor update, in which only the components that act while a
+                     level is edited (the grid's point gathering, layout and transform
+                     helpers) run; no preferences store is opened and no file is written
   --analytics FILE   append the analytics events (level starts, completions and failures)
                      to FILE, one JSON line each (default: none are written)
   --deep-link URL    open the game as if from the app link URL (it is only read, never
                      opened)
+  --generate FILE    after the frames, start every level generator of the scene and save
+                     what the generators and area fillers made to FILE as a scene of
+                     template placements (a designer's tool; e.g. --frames 1)
   --summary          print a JSON summary of the run as the last line of stdout (with
                      levelsWon, adsShown, analyticsEvents, and the stored coins and
                      currentLevel)

@@ -26,6 +26,10 @@ struct RunnerOptions {
     int levels = 0;         // with autoplay: stop at this won level's win screen; 0: never
     std::optional<std::filesystem::path> analytics;  // append the analytics events to this file
     std::string deepLink;                            // the app link the game was opened with
+    bool edit = false;  // open the scene for editing: frames are editor updates
+    // After the frames, start the scene's level generators and save what they and the area
+    // fillers made to this file as a scene.
+    std::optional<std::filesystem::path> generate;
 
     static constexpr int autoplayFrames = 100000;
     static constexpr const char* bootScene = "Boot";

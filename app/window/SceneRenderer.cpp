@@ -12,6 +12,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "app/window/SceneLighting.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -50,12 +51,15 @@ precision highp float;
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uFloorAmbient;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float wrap = dot(n, uLight) * 0.5 + 0.5;
-    float ambient = mix(0.58, 0.68, n.y * 0.5 + 0.5);
-    vec3 lit = uColor.rgb * (ambient + 0.42 * wrap * wrap);
+    vec3 ambient = mix(uFloorAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = uColor.rgb * (ambient + uLightColor * wrap * wrap);
     fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
 }
 )";
@@ -87,8 +91,6 @@ void main() {
 }
 )";
 
-// Towards the light: from above, a little to the left and from the camera's side.
-const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));
 // Sprites are drawn this much nearer the camera than where they stand, so that a label
 // floating just over a head is not cut by it.
 constexpr float kSpriteDepthBias = 0.35f;
@@ -250,6 +252,9 @@ SceneRenderer::SceneRenderer() {
     meshNormalMatrix_ = glGetUniformLocation(meshProgram_, "uNormalMatrix");
     meshColor_ = glGetUniformLocation(meshProgram_, "uColor");
     meshLight_ = glGetUniformLocation(meshProgram_, "uLight");
+    meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    meshSkyAmbient_ = glGetUniformLocation(meshProgram_, "uSkyAmbient");
+    meshFloorAmbient_ = glGetUniformLocation(meshProgram_, "uFloorAmbient");
 
     spriteProgram_ = Link(kSpriteVertex, kSpriteFragment);
     spriteProjection_ = glGetUniformLocation(spriteProgram_, "uProjection");
@@ -441,7 +446,9 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
         sprite.depth = center.z;
         sprite.center = center - glm::vec3(0.0f, 0.0f, kSpriteDepthBias);
         if (plane) {
-            sprite.axisX = viewRotation * (plane->right() * size.x);
+            // The picture's face looks out along the object's forward axis, as a sign's does:
+            // seen from in front, its right runs along the object's left.
+            sprite.axisX = viewRotation * (-plane->right() * size.x);
             sprite.axisY = viewRotation * (plane->up() * size.y);
         } else {
             sprite.axisX = {size.x, 0.0f, 0.0f};
@@ -461,7 +468,7 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
                 static_cast<float>(texture->width) / static_cast<float>(texture->height);
             const glm::vec3 world = glm::vec3(PoseOf(t) * glm::vec4(t.position(), 1.0f));
             add(world, glm::vec2(sprite->size * aspect * scale.x, sprite->size * scale.y),
-                sprite->color, texture->id, sprite->sortingOrder, sprite->billboard ? nullptr : &t);
+                sprite->color, texture->id, sprite->sortingOrder, &t);
         } else if (auto* pop = dynamic_cast<engine::SpritePop*>(&component)) {
             // A pop on a canvas belongs to the user interface, which draws it.
             if (!pop->visible() || pop->GetComponent<engine::RectTransform>()) return true;
@@ -520,7 +527,11 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    glUniform3fv(meshLight_, 1, glm::value_ptr(kLightDirection));
+    const SceneLighting lighting = SceneLighting::Current();
+    glUniform3fv(meshLight_, 1, glm::value_ptr(lighting.towardsLight));
+    glUniform3fv(meshLightColor_, 1, glm::value_ptr(lighting.lightColor));
+    glUniform3fv(meshSkyAmbient_, 1, glm::value_ptr(lighting.skyAmbient));
+    glUniform3fv(meshFloorAmbient_, 1, glm::value_ptr(lighting.floorAmbient));
 
     // Solid meshes now; see-through ones wait to be sorted with the sprites.
     engine::World::Get().VisitComponents(false, [&](engine::Component& component) {

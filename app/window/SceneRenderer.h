@@ -94,6 +94,9 @@ class SceneRenderer {
     int meshNormalMatrix_ = -1;
     int meshColor_ = -1;
     int meshLight_ = -1;
+    int meshLightColor_ = -1;
+    int meshSkyAmbient_ = -1;
+    int meshFloorAmbient_ = -1;
     int spriteProjection_ = -1;
     int spriteCenter_ = -1;
     int spriteAxisX_ = -1;

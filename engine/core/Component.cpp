@@ -1,8 +1,27 @@
 #include "engine/core/Component.h"
 
+#include <unordered_set>
+
 #include "engine/routines/Routine.h"
 
 namespace engine {
+namespace {
+
+// Registrations are made once at start and never reset with the statics.
+std::unordered_set<std::type_index>& EditingTypes() {
+    static std::unordered_set<std::type_index> types;
+    return types;
+}
+
+}  // namespace
+
+void Component::DeclareActsWhileEditing(std::type_index type) {
+    EditingTypes().insert(type);
+}
+
+bool Component::ActsWhileEditing(std::type_index type) {
+    return EditingTypes().contains(type);
+}
 
 Component::~Component() = default;
 

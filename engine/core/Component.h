@@ -6,10 +6,13 @@
 //   Update      every frame;  LateUpdate  after every frame's updates
 //   OnDisable   when the component or its object is disabled
 //   OnDestroy   once, when destroyed (only if it had its Awake)
+// In edit mode (World::SetEditing) none of these run; types declared as acting while
+// editing get EditorUpdate on every editor update instead.
 // The frame order and its rules are written down with World::Frame.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -58,6 +61,12 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The edit-time step: on every editor update while the world is in edit mode, for
+    // types declared as acting while editing (at registration), enabled, on an active
+    // object. Play's own steps never run in edit mode.
+    virtual void EditorUpdate() {}
+    static void DeclareActsWhileEditing(std::type_index type);
+    static bool ActsWhileEditing(std::type_index type);
     // Trigger volumes on this object report the colliders that enter, stay in (every
     // fixed step) and leave them. A collider that left because it was destroyed can
     // still be read during its leave.

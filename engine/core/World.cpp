@@ -70,7 +70,19 @@ World::~World() {
 // Start, Update and LateUpdate keep the plain creation order of the components; finding
 // components by type keeps scene load order, then hierarchy order, whatever the types'
 // declared order; a later SetActive(true) wakes the object in hierarchy order.
+//
+// Edit mode (SetEditing(true)) runs no frames: a scene loaded for editing is built with
+// Awake, OnEnable and Start held back, and activating, enabling or moving its objects
+// calls nothing. Instead each editor update (EditorFrame) runs:
+//  1. EditorUpdate of every enabled component on an active object whose type was
+//     declared as acting while editing (hierarchy order, over a snapshot);
+//  2. deferred destruction.
+// No physics, routines, tweens or game time. Going into play (EditMode::Play) sets the
+// edited scenes aside and plays copies of them, loaded as a scene load is; coming back
+// unloads the copies, resets the statics and time, and brings the edited scenes back
+// exactly as they were, so nothing play did remains.
 void World::Frame(float unscaledDelta) {
+    assert(!editing_ && "World::Frame in edit mode; call EditorFrame, or leave edit mode first");
     Time::BeginFrame(unscaledDelta);
     StartPass();
     FixedSteps();
@@ -80,6 +92,39 @@ void World::Frame(float unscaledDelta) {
     LateUpdatePass();
     if (sceneLoadStep) sceneLoadStep();
     DestroyPending();
+}
+
+void World::EditorFrame() {
+    std::vector<ObjectHandle> handles;
+    VisitComponents(false, [&](Component& component) {
+        if (Component::ActsWhileEditing(typeid(component))) handles.push_back(component.handle());
+        return true;
+    });
+    for (ObjectHandle handle : handles) {
+        auto* component = static_cast<Component*>(Object::Resolve(handle));
+        if (!component || component->destroyRequested_ || !component->isActiveAndEnabled())
+            continue;
+        SafeCall(component, "EditorUpdate", [&] { component->EditorUpdate(); });
+    }
+    DestroyPending();
+    FreeGraveyard();
+}
+
+void World::SetScenesAside() {
+    assert(aside_.empty() && "scenes are already set aside");
+    aside_ = std::move(scenes_);
+    scenes_.clear();
+    asideActive_ = active_;
+    active_ = nullptr;
+}
+
+void World::BringScenesBack() {
+    while (!scenes_.empty())
+        UnloadScene(*scenes_.back());
+    scenes_ = std::move(aside_);
+    aside_.clear();
+    active_ = asideActive_;
+    asideActive_ = nullptr;
 }
 
 void World::ApplicationPause(bool paused) {
@@ -243,7 +288,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     }
     pendingStart_.push_back(component.handle());
     startDirty_ = true;
-    if (batchDepth_ == 0 && object.activeInHierarchy_) {
+    if (!lifecycleHeld() && object.activeInHierarchy_) {
         component.awoken_ = true;
         SafeCall(&component, "Awake", [&] { component.Awake(); });
         if (component.enabled_ && !component.enabledCalled_ && !component.destroyRequested_ &&
@@ -256,7 +301,7 @@ void World::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
 
 void World::EndBatch(const std::vector<SceneObject*>& roots) {
     assert(batchDepth_ > 0 && "EndBatch without BeginBatch");
-    if (--batchDepth_ > 0) return;
+    if (--batchDepth_ > 0 || editing_) return;
     startDirty_ = true;
     // Every component of the batch, in hierarchy order, then stably by creation order.
     struct Entry {
@@ -368,7 +413,7 @@ void World::SetActive(SceneObject& object, bool active) {
     const bool wasActive = object.activeInHierarchy_;
     object.activeSelf_ = active;
     RefreshActive(object);
-    if (batchDepth_ > 0 || wasActive == object.activeInHierarchy_) return;
+    if (lifecycleHeld() || wasActive == object.activeInHierarchy_) return;
     if (object.activeInHierarchy_)
         Awaken(object);
     else
@@ -380,7 +425,7 @@ void World::SetEnabled(Component& component, bool enabled) {
     component.enabled_ = enabled;
     startDirty_ = startDirty_ || enabled;
     if (enabled) MarkMayRun(component);
-    if (batchDepth_ > 0 || !component.object_->activeInHierarchy_ || !component.awoken_) return;
+    if (lifecycleHeld() || !component.object_->activeInHierarchy_ || !component.awoken_) return;
     if (enabled && !component.enabledCalled_ && !component.destroyRequested_) {
         component.enabledCalled_ = true;
         SafeCall(&component, "OnEnable", [&] { component.OnEnable(); });
@@ -414,7 +459,7 @@ void World::Reparent(SceneObject& object, Transform* parent) {
         object.scene_->roots_.push_back(&transform);
     }
     RefreshActive(object);
-    if (batchDepth_ > 0 || wasActive == object.activeInHierarchy_) return;
+    if (lifecycleHeld() || wasActive == object.activeInHierarchy_) return;
     if (object.activeInHierarchy_)
         Awaken(object);
     else
@@ -667,6 +712,7 @@ void World::UnloadEverything() {
 }
 
 void World::Reset() {
+    if (!aside_.empty()) BringScenesBack();
     UnloadEverything();
     UnloadScene(*templates_);
     DestroyPending();
@@ -681,6 +727,7 @@ void World::Reset() {
     active_ = nullptr;
     fixedAccumulator_ = 0;
     batchDepth_ = 0;
+    editing_ = false;
     applicationPaused_ = false;
     Time::Reset();
     Statics::ResetAll();

@@ -28,6 +28,21 @@ class World {
     // Runs one frame; see the order written down at its definition.
     void Frame(float unscaledDelta);
 
+    // Edit mode: scenes are built for editing, not played (see World::Frame). No Awake,
+    // OnEnable, Start or per-frame call of play, no physics, routines or tweens; the
+    // types declared as acting while editing get EditorUpdate from EditorFrame.
+    void SetEditing(bool editing) { editing_ = editing; }
+    bool editing() const { return editing_; }
+    // One editor update: EditorUpdate of every enabled component on an active object of
+    // a type that acts while editing (hierarchy order), then deferred destruction.
+    void EditorFrame();
+    // Play from edit mode: the loaded scenes step aside, untouched and out of reach of
+    // every pass, search and teardown, while play runs on copies of them; bringing them
+    // back (once the copies are unloaded) restores them and the active scene as they were.
+    void SetScenesAside();
+    void BringScenesBack();
+    const std::vector<std::unique_ptr<Scene>>& scenesAside() const { return aside_; }
+
     // The application went to the background (paused) or came back: OnApplicationPause
     // of every enabled component on an active object, in every loaded scene and the
     // persistent one (hierarchy order, as VisitComponents walks them). Only a change
@@ -104,6 +119,7 @@ class World {
     World();
     ~World();
 
+    bool lifecycleHeld() const { return batchDepth_ > 0 || editing_; }
     void StartPass();
     void FixedSteps();
     void UpdatePass();
@@ -165,6 +181,9 @@ class World {
     int batchDepth_ = 0;
     std::unordered_map<std::type_index, int> creationOrders_;  // only the declared ones
     int tearingDown_ = 0;
+    bool editing_ = false;
+    std::vector<std::unique_ptr<Scene>> aside_;  // the edited scenes while play runs
+    Scene* asideActive_ = nullptr;
     bool applicationPaused_ = false;
 };
 

@@ -43,6 +43,11 @@ void DataContext::AddId(const std::string& id, Object& object) {
     if (!ids_.emplace(id, &object).second) Error(fmt::format("the id '{}' is used twice", id));
 }
 
+void DataContext::AddPath(const std::string& path, Object& object) {
+    auto [at, added] = ids_.emplace(path, &object);
+    if (!added) at->second = nullptr;  // ambiguous
+}
+
 void DataContext::DeferReference(std::string id, std::string expected,
                                  std::function<bool(Object&)> assign) {
     pending_.push_back({std::move(id), std::move(expected), std::move(assign), path_});
@@ -57,6 +62,9 @@ void DataContext::ResolveReferences() {
         auto found = ids_.find(reference.id);
         if (found == ids_.end())
             Error(fmt::format("no object or component has the id '{}'", reference.id));
+        else if (!found->second)
+            Error(fmt::format("'#{}' names more than one object (children of one name)",
+                              reference.id));
         else if (!reference.assign(*found->second))
             Error(fmt::format("'#{}' is not a {}", reference.id, reference.expected));
     }

@@ -41,6 +41,9 @@ class DataContext {
     };
     // Ids name objects and components within the file.
     void AddId(const std::string& id, Object& object);
+    // A path below an id ("chef/Label"). Two children of one name make their path
+    // ambiguous: that is an error only where a reference uses it.
+    void AddPath(const std::string& path, Object& object);
     // A reference to "#id", assigned once every object exists. `assign` returns false
     // when the object is of the wrong kind.
     void DeferReference(std::string id, std::string expected, std::function<bool(Object&)> assign);

@@ -53,6 +53,15 @@ SceneObject& CopyTree(const SceneObject& original, Transform* parent, Scene* sce
     return object;
 }
 
+// Fields once every copy exists, so that references inside the copied trees are remapped.
+void CopyComponentFields(const std::vector<Copy>& components, const ObjectMap& copies) {
+    for (const Copy& c : components) {
+        TypeRegistry::CopyFields(*c.info,
+                                 c.info->fromComponent(const_cast<Component&>(*c.original)),
+                                 c.info->fromComponent(*c.copy), copies);
+    }
+}
+
 }  // namespace
 
 SceneObject& Instantiate(const SceneObject& original, Transform* parent, Scene* scene) {
@@ -61,14 +70,22 @@ SceneObject& Instantiate(const SceneObject& original, Transform* parent, Scene* 
     ObjectMap copies;
     std::vector<Copy> components;
     SceneObject& root = CopyTree(original, parent, scene, copies, components);
-    // Fields once every copy exists, so that references inside the tree can be remapped.
-    for (const Copy& c : components) {
-        TypeRegistry::CopyFields(*c.info,
-                                 c.info->fromComponent(const_cast<Component&>(*c.original)),
-                                 c.info->fromComponent(*c.copy), copies);
-    }
+    CopyComponentFields(components, copies);
     world.EndBatch({&root});
     return root;
+}
+
+std::vector<SceneObject*> InstantiateRoots(const std::vector<Transform*>& originals, Scene& scene) {
+    World& world = World::Get();
+    world.BeginBatch();
+    ObjectMap copies;
+    std::vector<Copy> components;
+    std::vector<SceneObject*> roots;
+    for (const Transform* original : originals)
+        roots.push_back(&CopyTree(original->gameObject(), nullptr, &scene, copies, components));
+    CopyComponentFields(components, copies);
+    world.EndBatch(roots);
+    return roots;
 }
 
 SceneObject* Instantiate(std::string_view templatePath, Transform* parent, Scene* scene) {

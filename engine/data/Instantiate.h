@@ -4,6 +4,7 @@
 // The copy's Awake and OnEnable run before Instantiate returns (unless it is made
 // inside a batch, such as a scene load).
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,9 @@ class Transform;
 // root of the given scene (the active one by default).
 SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr,
                          Scene* scene = nullptr);
+// Copies of several roots into a scene, as one copy: references between them point into
+// the copies. Awake and OnEnable run over the copies in order, as for a scene load.
+std::vector<SceneObject*> InstantiateRoots(const std::vector<Transform*>& originals, Scene& scene);
 // A copy of the template at assets/Templates/PATH.json, or none when there is no such template.
 SceneObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr,
                          Scene* scene = nullptr);

@@ -39,7 +39,7 @@ void RegisterIds(SceneObject& object, const std::string& id, DataContext& contex
         [&](SceneObject& parent, const std::string& prefix) {
             for (Transform* child : parent.transform().children()) {
                 const std::string childId = prefix + "/" + child->gameObject().name;
-                context.AddId(childId, child->gameObject());
+                context.AddPath(childId, child->gameObject());
                 addChildren(child->gameObject(), childId);
             }
         };

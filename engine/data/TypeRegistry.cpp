@@ -5,6 +5,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "engine/core/Component.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -165,6 +166,10 @@ void TypeRegistry::NameReferences(const TypeInfo& info, void* owner) {
     info.ForEachField(owner, [](const FieldInfo& field, void* fieldOwner) {
         if (field.nameReference) field.nameReference(fieldOwner);
     });
+}
+
+void TypeRegistry::DeclareActsWhileEditing(std::type_index type) {
+    Component::DeclareActsWhileEditing(type);
 }
 
 }  // namespace engine

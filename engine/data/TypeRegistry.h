@@ -8,6 +8,7 @@
 //     TypeRegistry::RegisterComponent<GridObject>("GridObject")
 //         .Field("gridId", &GridObject::gridId)
 //         .Field("dragCooldown", &GridObject::dragCooldown);
+//     TypeRegistry::RegisterComponent<Grid>("Grid").ActsWhileEditing()...
 //     TypeRegistry::RegisterComponent<LevelXRandomizer>("LevelXRandomizer").CreationOrder(-100);
 #include <functional>
 #include <memory>
@@ -119,6 +120,12 @@ class TypeRegistry {
             info_.fields.push_back(std::move(field));
             return *this;
         }
+        // A component type that also acts while a scene is edited: its EditorUpdate runs
+        // on every editor update (see World::Frame on edit mode).
+        Builder& ActsWhileEditing() {
+            DeclareActsWhileEditing(typeid(T));
+            return *this;
+        }
         // Within one load (a scene load, an Instantiate of a tree), components of a type
         // with a lower order get their Awake and OnEnable first; a type without one is 0.
         Builder& CreationOrder(int order) {
@@ -194,6 +201,7 @@ class TypeRegistry {
     static void AddEnum(std::type_index type, EnumInfo info);
     static void SetCreationOrderOf(std::type_index type, int order);
     static const char* StoreName(const std::string& name);
+    static void DeclareActsWhileEditing(std::type_index type);
 };
 
 }  // namespace engine

@@ -47,7 +47,6 @@ void RegisterRender() {
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size)
-        .Field("billboard", &SpriteRenderer::billboard)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder);
 
     TypeRegistry::RegisterComponent<Animator>("Animator")

@@ -1,6 +1,8 @@
 #pragma once
-// Draws a picture from assets/Sprites as a square in the world, tinted, by default turned to
-// face the camera.
+// Draws a picture from assets/Sprites in the world, tinted, in the plane of its object's
+// right and up axes, its face looking out along the object's forward axis (seen from in
+// front it reads the right way round). A picture that should face the camera is turned
+// so by the scene.
 #include <glm/vec4.hpp>
 
 #include <string>
@@ -13,8 +15,7 @@ class SpriteRenderer : public Component {
   public:
     std::string sprite;  // path under assets/Sprites without ".png", e.g. "Emoji/burger"
     glm::vec4 color{1.0f};
-    float size = 1;  // world units
-    bool billboard = true;
+    float size = 1;        // world units
     int sortingOrder = 0;  // higher draws over lower
 
     // For hooks: shows another sprite.

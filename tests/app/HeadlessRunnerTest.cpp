@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
 #include "game/GameLogic/GameVariables.h"
+#include "game/Utils/DragAndDrop/GridPoint.h"
 #include "game/Utils/GameStatesManager.h"
 #include "tests/app/TempFolder.h"
 #include "tests/testkit/SceneTest.h"
@@ -329,6 +331,50 @@ TEST_F(OwnAssetsRunnerTest, LinesLoggedBeforeTheRunAreNotCounted) {
     json summary = Summary(run.out);
     EXPECT_EQ(summary["errors"], 1);
     EXPECT_TRUE(engine::Log::CapturedContains("Scenes/Missing.json"));
+}
+
+// Every file under a folder with its size and time of last change.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> FilesUnder(
+    const std::filesystem::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+    return files;
+}
+
+TEST_F(HeadlessRunnerTest, EditingRunsEditorUpdatesOnlyAndChangesNothingOnDisk) {
+    const auto before = FilesUnder(MOODGRID_ASSETS_DIR);
+    RunnerOptions options = Options("Level_1", 3);
+    options.edit = true;
+    HeadlessRunner runner;
+    std::vector<std::string> pointNames;
+    bool editing = false;
+    std::size_t awoken = 0;
+    runner.SetBeforeQuit([&] {
+        editing = engine::World::Get().editing();
+        engine::World::Get().VisitComponents(true, [&](engine::Component& component) {
+            if (component.awoken()) awoken++;
+            if (dynamic_cast<com::bramvik::tools::GridSystem::GridPoint*>(&component))
+                pointNames.push_back(component.name());
+            return true;
+        });
+    });
+    std::ostringstream out, err;
+    ASSERT_EQ(runner.Run(options, out, err), 0) << err.str();
+    const json summary = Summary(out.str());
+    EXPECT_EQ(summary["mode"], "edit");
+    EXPECT_EQ(summary["frames"], 3);
+    EXPECT_EQ(summary["errors"], 0);
+    EXPECT_EQ(summary["prefs"], json::object());
+    EXPECT_TRUE(editing);
+    EXPECT_EQ(awoken, 0u) << "no component of play woke";
+    // The grid's edit-time gathering named its points.
+    ASSERT_EQ(pointNames.size(), 9u);
+    for (std::size_t i = 0; i < pointNames.size(); ++i)
+        EXPECT_EQ(pointNames[i], "Point " + std::to_string(i));
+    EXPECT_FALSE(engine::World::Get().editing()) << "edit mode ends with the run";
+    EXPECT_EQ(FilesUnder(MOODGRID_ASSETS_DIR), before);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ std::string Describe(const RunnerOptions& o) {
          << " replay=" << (o.replay ? o.replay->string() : "none") << " autoplay=" << o.autoplay
          << " levels=" << o.levels
          << " analytics=" << (o.analytics ? o.analytics->string() : "none") << " deepLink='"
-         << o.deepLink << "'";
+         << o.deepLink << "'"
+         << " edit=" << o.edit;
     return text.str();
 }
 
@@ -103,6 +104,15 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.scene = "FixtureLevel";
              o.frames = 50;
          }},
+        // Editing: the scene is named by --edit and each frame is an editor update.
+        {{"--headless", "--edit", "Level_1", "--frames", "3", "--summary"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.edit = true;
+             o.scene = "Level_1";
+             o.frames = 3;
+             o.summary = true;
+         }},
         {{"--headless", "--scene", "Boot", "--analytics", "/tmp/a.jsonl", "--deep-link",
           "moodgrid://open?request_ids=1&x=2"},
          [](RunnerOptions& o) {
@@ -183,6 +193,14 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--autoplay", "--levels", "0"}, "--levels expects a whole number of 1 or more, not '0'"},
         {{"--autoplay", "--levels"}, "--levels needs a value"},
         {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--edit", "Level_1"}, "--edit runs with --headless only"},
+        {{"--headless", "--edit"}, "--edit needs a value"},
+        {{"--headless", "--edit", "Level_1", "--scene", "Level_2"},
+         "--edit names the scene; --scene is not needed"},
+        {{"--headless", "--edit", "Level_1", "--autoplay"},
+         "--edit and --autoplay cannot be used together"},
+        {{"--headless", "--edit", "Level_1", "--record", "a.json"},
+         "--edit and --record cannot be used together"},
     };
     for (const BadLine& line : lines) {
         std::string joined;

@@ -39,7 +39,8 @@ RULES = [
     ("app/runner/", RUNNER),
     ("app/window/", WINDOW),
     ("app/main.cpp", WINDOW),
-    ("tools/contentcheck/", RUNNER + ("tools/contentcheck/",)),
+    ("tools/gridpoints/", GAME + ("tools/gridpoints/",)),
+    ("tools/contentcheck/", RUNNER + ("tools/contentcheck/", "tools/gridpoints/")),
 ]
 # System headers of the window's libraries: of the folders above, only the window's own.
 WINDOW_SYSTEM = re.compile(r"(SDL[^/]*\.h|GL/|imgui|backends/imgui|stb_|ft2build)")

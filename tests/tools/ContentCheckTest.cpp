@@ -75,9 +75,30 @@ TEST_F(ContentCheckTest, TheGameContentHasNoFaultAndEveryLevelIsWonByTheAutoplay
         faults += f.fault ? 1 : 0;
     EXPECT_EQ(faults, 0) << Describe(findings);
     EXPECT_GE(check.levels().size(), 10u);
-    // Until the random level comes, the loader's load past the last level fails: said once.
-    ASSERT_EQ(findings.size() - faults, 1u) << Describe(findings);
-    EXPECT_EQ(findings.back().file, "Scenes/Level_X.json");
+    EXPECT_EQ(findings.size() - faults, 0u) << Describe(findings);
+    // The random level was set up under the small pass's seeds and the figures reported.
+    EXPECT_NE(check.seedPassReport().find(std::to_string(ContentCheck::defaultSeeds) + " set-ups"),
+              std::string::npos)
+        << check.seedPassReport();
+}
+
+TEST_F(ContentCheckTest, TheRandomLevelsFaultsAreNamed) {
+    CopyAssets();
+    // A shipped character (its behaviour on its root) in a layout, and a saved point list
+    // that names one point too few.
+    Replace("Scenes/Level_X.json", "\"template\": \"Characters/RandomCharacter\"",
+            "\"template\": \"Characters/Character\"");
+    Replace("Scenes/Level_X.json", "\"#two_o0\",", "");
+    ContentCheck check(copy_);
+    check.SetSeedPass(0, 1);
+    const auto findings = check.Run();
+    const std::string all = Describe(findings);
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_X.json",
+                         "'Ava': its CharacterBehaviour is not on a child"))
+        << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_X.json", "the saved point list differs")) << all;
+    for (const auto& f : findings)
+        EXPECT_TRUE(!f.fault || f.file == "Scenes/Level_X.json") << f.file << ": " << f.text;
 }
 
 TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
@@ -88,6 +109,7 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     Replace("Scenes/Level_4.json", "\"centerOnStart\": \"#", "\"centerOnStart\": \"#gone");
     Replace("Scenes/Level_5.json", "\"gridId\": \"level\"", "\"gridId\": \"other\"");
     Replace("Scenes/BuildList.json", "\"Level_6\"", "\"Level_6\", \"Level_Nowhere\"");
+    Replace("Scenes/Level_1.json", "\"position\": [0.5, 0, 0]", "\"position\": [0.6, 0, 0]");
     // Milo's point moved half-way to Ava's: their labels meet.
     Replace("Scenes/Level_7.json", "\"id\": \"a13\", \"position\": [3, 0, 0]",
             "\"id\": \"a13\", \"position\": [2, 0, 0]");
@@ -105,6 +127,9 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "does not start on a point")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_5.json", "no grid 'level' in the level")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/BuildList.json", "'Level_Nowhere'")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_1.json",
+                         "child 2 'Book' stands at (0.6, 0, 0); its layout puts it at (0.5, 0, 0)"))
+        << all;
     // (A tall screen shows more above the room: there the row clears the title.)
     for (const char* shape : {"on a reference (1080x1920) screen", "on a 3:4 screen"})
         EXPECT_TRUE(HasFault(findings, "Scenes/Level_6.json",

@@ -1,7 +1,9 @@
 #include "tools/contentcheck/ContentCheck.h"
 #include "tools/contentcheck/Framing.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -29,7 +31,10 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/GameLogic/CharacterBehaviour.h"
 #include "game/GameLogic/CharacterStatus.h"
+#include "game/GameLogic/LevelXRandomizer.h"
+#include "game/GameLogic/ObjectBehaviour.h"
 #include "game/GameLogic/RoomsInfo.h"
 #include "game/RegisterGame.h"
 #include "game/Utils/DragAndDrop/Grid.h"
@@ -37,6 +42,9 @@
 #include "game/Utils/DragAndDrop/GridPoint.h"
 #include "game/Utils/GameConst.h"
 #include "game/Utils/Loader.h"
+#include "game/Utils/SimpleSceneObjectGrid.h"
+#include "tools/contentcheck/SeedPass.h"
+#include "tools/gridpoints/GridPointsWriter.h"
 
 namespace {
 
@@ -85,6 +93,20 @@ std::string PathInFolder(const std::filesystem::path& relative) {
         inside /= *part;
     return inside.replace_extension().generic_string();
 }
+
+// Why a character's or an object's behaviour does not sit as the random level's randomizer
+// expects (on a child of the root that holds the grid object), or empty when it does.
+std::string StructureFault(const engine::Component& behaviour) {
+    const engine::Transform* parent = behaviour.transform().parent();
+    if (!parent || !parent->gameObject().GetComponent<GridObject>())
+        return "its " + TypeName(behaviour) +
+               " is not on a child of the object that holds its grid object, so the "
+               "randomizer would switch off the wrong object";
+    return "";
+}
+
+constexpr double kMostWonAtStart = 0.02;
+constexpr int kSetUpsToJudgeTheShare = 2000;
 
 }  // namespace
 
@@ -224,7 +246,46 @@ void ContentCheck::CheckSceneReferences(const engine::Scene& scene, const std::s
             Fault(file, "grid object '" + object->gameObject().name + "': no phantom template '" +
                             object->draggingPhantomTemplate + "'");
     }
+    CheckLayouts(scene, file);
     TakeLoggedErrors(file);
+}
+
+// A row lined up by a layout helper is saved as the helper lays it out, so that opening the
+// scene for editing moves nothing: one editor update must leave its name and its
+// children's places as they are.
+void ContentCheck::CheckLayouts(const engine::Scene& scene, const std::string& file) {
+    struct Saved {
+        engine::SceneObject* row;
+        std::string name;
+        std::vector<glm::vec3> places;
+    };
+    std::vector<Saved> saved;
+    for (SimpleSceneObjectGrid* layout : ComponentsIn<SimpleSceneObjectGrid>(scene)) {
+        Saved entry{&layout->gameObject(), layout->gameObject().name, {}};
+        for (const engine::Transform* child : layout->transform().children())
+            entry.places.push_back(child->localPosition());
+        saved.push_back(std::move(entry));
+    }
+    if (saved.empty()) return;
+    engine::World& world = engine::World::Get();
+    world.SetEditing(true);
+    world.EditorFrame();
+    world.SetEditing(false);
+    for (const Saved& entry : saved) {
+        if (entry.row->name != entry.name)
+            Fault(file,
+                  "object '" + entry.name + "': its layout names it '" + entry.row->name + "'");
+        const auto& children = entry.row->transform().children();
+        for (std::size_t i = 0; i < children.size() && i < entry.places.size(); ++i) {
+            const glm::vec3 laid = children[i]->localPosition();
+            if (glm::any(glm::greaterThan(glm::abs(laid - entry.places[i]), glm::vec3(1e-4f))))
+                Fault(file,
+                      fmt::format("object '{}': child {} '{}' stands at ({}, {}, {}); its "
+                                  "layout puts it at ({}, {}, {})",
+                                  entry.name, i, children[i]->gameObject().name, entry.places[i].x,
+                                  entry.places[i].y, entry.places[i].z, laid.x, laid.y, laid.z));
+        }
+    }
 }
 
 void ContentCheck::CheckBuildList() {
@@ -249,12 +310,142 @@ void ContentCheck::CheckLevels() {
     }
     engine::World::Get().Reset();
     if (levels_.empty()) Warn(bootFile, "the loader's level list is empty");
-    for (std::size_t index = 0; index < levels_.size(); ++index)
+    for (std::size_t index = 0; index < levels_.size(); ++index) {
         if (CheckLevel(levels_[index])) CheckPlay(static_cast<int>(index), levels_[index]);
+        CheckSavedPoints(levels_[index]);
+    }
     if (!engine::BuildList::Contains(kRandomLevelScene))
         Warn(std::string("Scenes/") + kRandomLevelScene + ".json",
              "no random level yet: past the last authored level the loader's load of "
              "'Level_X' fails and the game scene shows with no level");
+    else
+        CheckRandomLevel();
+}
+
+void ContentCheck::CheckSavedPoints(const std::string& name) {
+    const std::string file = "Scenes/" + name + ".json";
+    const engine::JsonDocument document = engine::JsonDocument::Load(assets_ / file, file);
+    if (!document.ok()) return;  // said already
+    for (const std::string& grid : GridPointsWriter::Write(document).differing)
+        Fault(file, grid +
+                        ": the saved point list differs from the points the grid gathers; "
+                        "moodgrid_gridpoints " +
+                        name + " writes it");
+    engine::Log::StartCapture();  // its load errors were said already
+}
+
+void ContentCheck::CheckRandomLevel() {
+    const std::string file = std::string("Scenes/") + kRandomLevelScene + ".json";
+    const std::size_t faultsBefore = FaultCount();
+    CheckRandomLevelData(file);
+    CheckSavedPoints(kRandomLevelScene);
+    if (FaultCount() != faultsBefore) return;
+
+    // Past the authored levels the loader loads it: the autoplayer must win it.
+    const nlohmann::json played = Boot(static_cast<int>(levels_.size()), true, {});
+    if (played.contains("failed"))
+        Fault(file, played["failed"].get<std::string>());
+    else if (played["levelsWon"] != 1)
+        Fault(file, "the autoplayer does not win it (state " + played["state"].dump() + " after " +
+                        played["frames"].dump() + " frames)");
+    else if (played["errors"] != 0)
+        Fault(file, "playing it to the win logs " + played["errors"].dump() + " errors");
+    if (seeds_ > 0) CheckSeedPass(file);
+}
+
+void ContentCheck::CheckRandomLevelData(const std::string& file) {
+    const engine::Scene* scene = BuildQuietly(kRandomLevelScene, file, false);
+    if (!scene) return;
+    const std::vector<LevelXRandomizer*> randomizers = ComponentsIn<LevelXRandomizer>(*scene);
+    if (randomizers.size() != 1) {
+        Fault(file, "holds " + std::to_string(randomizers.size()) + " level randomizers, not one");
+        engine::World::Get().Reset();
+        return;
+    }
+    const LevelXRandomizer& randomizer = *randomizers.front();
+    if (randomizer.levelParents.empty()) Fault(file, "the randomizer has no layouts");
+    if (randomizer.statuses.empty()) Fault(file, "the randomizer's pool of needs is empty");
+    for (const std::string& path : randomizer.moveableObjectTemplates) {
+        const engine::SceneObject* copy = engine::Templates::Get(path);
+        const ObjectBehaviour* object =
+            copy ? copy->GetComponentInChildren<ObjectBehaviour>(true) : nullptr;
+        if (!object)
+            Fault(file, "movable object template '" + path + "' has no ObjectBehaviour");
+        else if (const std::string why = StructureFault(*object); !why.empty())
+            Fault(file, "movable object template '" + path + "': " + why);
+    }
+    for (const Level& level : randomizer.levelParents) {
+        if (!level.levelParent) {
+            Fault(file, "a layout of the randomizer names no parent object");
+            continue;
+        }
+        const engine::SceneObject& parent = *level.levelParent;
+        const std::string layout = "layout '" + parent.name + "'";
+        if (!level.levelRoomInfo || !level.levelRoomInfo->GetFirstRoom())
+            Fault(file, layout + " has no rooms asset with a room");
+        std::map<std::string, const Grid*> grids;
+        for (const Grid* grid : parent.GetComponentsInChildren<Grid>(true)) {
+            if (!grids.emplace(grid->gridId, grid).second)
+                Fault(file, layout + ": two grids share the id '" + grid->gridId + "'");
+            if (grid->gridPoints.empty())
+                Fault(file, layout + ": grid '" + grid->gridId +
+                                "' has no saved point list, so the randomizer finds no points; "
+                                "moodgrid_gridpoints Level_X writes it");
+        }
+        std::set<std::string> characterGrids, objectGrids;
+        std::map<std::string, std::size_t> gridObjects;
+        auto check = [&](const engine::Component& behaviour, std::set<std::string>& ids) {
+            const std::string who = layout + ": '" + behaviour.gameObject().name + "'";
+            if (const std::string why = StructureFault(behaviour); !why.empty()) {
+                Fault(file, who + ": " + why);
+                return;
+            }
+            const GridObject& gridObject =
+                *behaviour.transform().parent()->gameObject().GetComponent<GridObject>();
+            ids.insert(gridObject.gridId);
+            gridObjects[gridObject.gridId]++;
+        };
+        const auto characters = parent.GetComponentsInChildren<CharacterBehaviour>(true);
+        if (characters.empty()) Fault(file, layout + " has no character");
+        for (const CharacterBehaviour* character : characters)
+            check(*character, characterGrids);
+        for (const ObjectBehaviour* object : parent.GetComponentsInChildren<ObjectBehaviour>(true))
+            check(*object, objectGrids);
+        for (const std::string& path : randomizer.moveableObjectTemplates)
+            if (const auto* copy = engine::Templates::Get(path))
+                if (const auto* gridObject = copy->GetComponent<GridObject>())
+                    gridObjects[gridObject->gridId]++;
+        for (const std::string& id : characterGrids)
+            if (objectGrids.contains(id))
+                Fault(file, layout + ": characters and objects share the grid '" + id +
+                                "', so the set-up could put two of them on one point");
+        for (const auto& [id, count] : gridObjects) {
+            const auto grid = grids.find(id);
+            if (grid == grids.end())
+                Fault(file, layout + ": no grid '" + id + "'");
+            else if (grid->second->gridPoints.size() < count)
+                Fault(file, layout + ": grid '" + id + "' has " +
+                                std::to_string(grid->second->gridPoints.size()) + " points for " +
+                                std::to_string(count) + " grid objects");
+        }
+    }
+    engine::World::Get().Reset();
+}
+
+void ContentCheck::CheckSeedPass(const std::string& file) {
+    const SeedPass::Report report = SeedPass::RunMany(kRandomLevelScene, 1, seeds_, jobs_);
+    seedPassReport_ = SeedPass::Describe(report);
+    const SeedPass::Tally& all = report.all;
+    for (std::uint64_t seed : all.unwinnableSeeds)
+        Fault(file, "set up under seed " + std::to_string(seed) +
+                        ", some character can never be reached by an object it needs");
+    for (std::uint64_t seed : all.unsolvedSeeds)
+        Fault(file, "set up under seed " + std::to_string(seed) +
+                        ", the solver finds no win within its budget");
+    // A share of a few in a hundred is only told apart from chance over many set-ups.
+    if (all.setUps >= kSetUpsToJudgeTheShare && all.wonAtStart > kMostWonAtStart * all.setUps)
+        Fault(file, std::to_string(all.wonAtStart) + " of " + std::to_string(all.setUps) +
+                        " set-ups are won at their start (at most 2 % may be)");
 }
 
 bool ContentCheck::CheckLevel(const std::string& name) {

@@ -29,6 +29,13 @@ void Grid::GetChildrenPoints() {
     }
 }
 
+std::vector<GridPoint*> Grid::GatheredPoints() const {
+    std::vector<GridPoint*> gathered;
+    for (GridPoint* point : gameObject().GetComponentsInChildren<GridPoint>(false))
+        if (point->gridId == gridId) gathered.push_back(point);
+    return gathered;
+}
+
 void Grid::SetMovingObject(GridObject* gridObject) {
     currentlyMovingObject_ = gridObject;
     if (!gridObject) canDrop_ = false;
@@ -70,6 +77,13 @@ GridPoint* Grid::ClosestPoint() const {
 }
 
 void Grid::Start() {
+    GetChildrenPoints();
+}
+
+void Grid::EditorUpdate() {
+    const std::uint64_t stamp = transform().worldStamp();
+    if (stamp == editedStamp_) return;
+    editedStamp_ = stamp;
     GetChildrenPoints();
 }
 

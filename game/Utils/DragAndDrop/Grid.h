@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class Grid : public engine::Component {
     // Lists the grid's points (active ones with its id, in hierarchy order) and names
     // them "Point {i}", i counting every point collected, of any id.
     void GetChildrenPoints();
+    // The points GetChildrenPoints would list now, without renaming them: what the saved
+    // list of a scene file must hold.
+    std::vector<GridPoint*> GatheredPoints() const;
     void SetMovingObject(GridObject* gridObject);
     // The floor point under the pointer, or the last one found when the ray misses.
     glm::vec3 PositionForParent();
@@ -64,6 +68,9 @@ class Grid : public engine::Component {
 
     void Start() override;
     void Update() override;
+    // While the level is edited: gathers the points again whenever the grid's transform
+    // has changed since the last editor update, so that the saved list stays current.
+    void EditorUpdate() override;
 
   private:
     GridPoint* ClosestPoint() const;
@@ -73,6 +80,8 @@ class Grid : public engine::Component {
     engine::Ref<GridObject> currentlyMovingObject_;
     bool canDrop_ = false;
     engine::Ref<GridPoint> lastPoint_;
+    // The transform's stamp at the last edit-time gathering; none yet at first.
+    std::uint64_t editedStamp_ = ~std::uint64_t{0};
 };
 
 }  // namespace com::bramvik::tools::GridSystem

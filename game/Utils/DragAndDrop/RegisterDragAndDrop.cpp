@@ -12,6 +12,7 @@ using namespace com::bramvik::tools::GridSystem;
 
 void RegisterDragAndDrop() {
     TypeRegistry::RegisterComponent<Grid>("Grid")
+        .ActsWhileEditing()
         .Field("gridId", &Grid::gridId)
         .Field("floorMask", &Grid::floorMask)
         .Field("debugEvents", &Grid::debugEvents)

@@ -194,3 +194,34 @@ TEST_F(SceneLoaderTest, ResourcesAreSharedAndPathsOutsideTheFolderAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLoaderTest, ChildrenOfOneNameUnderAnIdAreFineUntilAReferenceUsesTheirPath) {
+    const engine::JsonDocument document = engine::JsonDocument::Parse(
+        R"({"objects": [
+          {"name": "Shelf", "id": "shelf", "children": [{"name": "Pot"}, {"name": "Pot"}, {"name": "Lid"}]},
+          {"name": "H", "components": [{"type": "Holder", "target": "#shelf/Lid"}]}
+        ]})",
+        "Shelf.json");
+    engine::Scene& scene = engine::World::Get().CreateScene("Shelf");
+    engine::World::Get().BeginBatch();
+    const auto roots = engine::SceneLoader::Build(document, scene);
+    engine::World::Get().EndBatch(roots);
+    EXPECT_EQ(Errors(), 0u);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[1]->GetComponent<Holder>()->target->name, "Lid");
+
+    const engine::JsonDocument ambiguous = engine::JsonDocument::Parse(
+        R"({"objects": [
+          {"name": "Shelf", "id": "shelf", "children": [{"name": "Pot"}, {"name": "Pot"}]},
+          {"name": "H", "components": [{"type": "Holder", "target": "#shelf/Pot"}]}
+        ]})",
+        "Ambiguous.json");
+    engine::World::Get().BeginBatch();
+    engine::World::Get().EndBatch(engine::SceneLoader::Build(ambiguous, scene));
+    EXPECT_EQ(Errors(), 1u);
+    EXPECT_TRUE(engine::Log::CapturedContains("'#shelf/Pot' names more than one object"));
+}
+
+}  // namespace

@@ -503,7 +503,6 @@ TEST_F(RenderTest, RenderTypesLoadFromASceneFileAndCopyWithTheirFields) {
     EXPECT_EQ(sprite.sprite, "Emoji/burger");
     EXPECT_EQ(sprite.color, vec4(1, 0x80 / 255.0f, 0, 1));
     EXPECT_FLOAT_EQ(sprite.size, 0.5f);
-    EXPECT_FALSE(sprite.billboard);
     EXPECT_EQ(sprite.sortingOrder, 3);
 
     // Every authored field is registered, and saves as it was written.
@@ -517,7 +516,7 @@ TEST_F(RenderTest, RenderTypesLoadFromASceneFileAndCopyWithTheirFields) {
         {&tableRenderer, {"sharedMaterials", "mesh"}},
         {&skinned, {"sharedMaterials", "mesh"}},
         {&animator, {"states", "defaultState"}},
-        {&sprite, {"sprite", "color", "size", "billboard", "sortingOrder"}},
+        {&sprite, {"sprite", "color", "size", "sortingOrder"}},
     };
     for (const auto& entry : registered)
         EXPECT_EQ(FieldNames(Saved(*entry.component)), entry.fields) << entry.component->TypeName();
