@@ -1,5 +1,6 @@
 #include "app/runner/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -17,7 +18,6 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/scenes/EditMode.h"
-#include "engine/scenes/SceneManager.h"
 
 namespace {
 
@@ -44,6 +44,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     }
     RunSession session;
     session.StartEngine();
+    if (!session.UseAssets(options, err)) return 2;
     if (options.action == RunnerOptions::Action::ListScenes) {
         for (const std::string& name : engine::BuildList::Names())
             out << name << '\n';
@@ -54,7 +55,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     if (!session.LoadReplay(options, err)) return 2;
     const std::string scene = session.SceneOr(options.scene);
     if (!CheckScene(scene, err)) return 2;
-    if (options.edit) return RunEditing(options, session, out);
+    if (options.edit) return RunEditing(options, session, out, err);
     session.Seed(options);
     if (!session.OpenStore(options.prefs, err)) return 1;
     session.Prepare(options, scene);
@@ -68,7 +69,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
     if (options.autoplay && !session.replay() && !input)
         input = &autoplayer.emplace(options.levels);
 
-    engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
+    RunSession::LoadFirstScene(scene);
     const FrameProfile profile = PlayFrames(options, session, input, screen);
     bool generated = true;
     if (options.generate) {
@@ -80,7 +81,8 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
 
     // The end-of-run report.
     session.End();
-    const int code = session.SaveRecording(options, err) && generated ? 0 : 1;
+    const bool dumped = session.SaveDump(err);
+    const int code = session.SaveRecording(options, err) && dumped && generated ? 0 : 1;
     if (options.profile) {
         session.summary().Set("frameMicros", RunSession::StatsJson(profile));
         session.summary().Set("peakRssKb", FrameProfile::PeakRssKb());
@@ -92,8 +94,11 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::os
 FrameProfile HeadlessRunner::PlayFrames(const RunnerOptions& options, RunSession& session,
                                         FrameInputSource* input, glm::ivec2& screen) {
     engine::World& world = engine::World::Get();
-    const int frames =
-        session.replay() ? static_cast<int>(session.replay()->frames.size()) : options.frames;
+    // --frames cuts a replay short; it never makes one longer than its recording.
+    const int recorded = session.replay() ? static_cast<int>(session.replay()->frames.size()) : 0;
+    const int frames = !session.replay()     ? options.frames
+                       : options.framesGiven ? std::min(options.frames, recorded)
+                                             : recorded;
     FrameProfile profile;
     for (int frame = 0; frame < frames; ++frame) {
         float delta = engine::Time::headlessStep;
@@ -118,12 +123,14 @@ FrameProfile HeadlessRunner::PlayFrames(const RunnerOptions& options, RunSession
     return profile;
 }
 
-int HeadlessRunner::RunEditing(const RunnerOptions& options, RunSession& session,
-                               std::ostream& out) {
-    // Nothing is stored or written: the store stays an empty one in memory.
+int HeadlessRunner::RunEditing(const RunnerOptions& options, RunSession& session, std::ostream& out,
+                               std::ostream& err) {
+    // Nothing of the game is stored or written (the store stays an empty one in memory);
+    // only a scene dump, when one is asked for, shows what the edit-time steps did.
     engine::Preferences::Close();
     const glm::ivec2 screen(options.screenWidth, options.screenHeight);
     engine::Screen::SetSize(screen.x, screen.y);
+    session.DumpSceneTo(options.dumpScene);
     engine::EditMode::Open(options.scene);
     for (int frame = 0; frame < options.frames; ++frame)
         engine::EditMode::Update();
@@ -131,6 +138,7 @@ int HeadlessRunner::RunEditing(const RunnerOptions& options, RunSession& session
     session.summary().Set("mode", "edit");
     session.End();
     engine::EditMode::Close();
+    const bool dumped = session.SaveDump(err);
     session.Report(options, options.scene, options.frames, screen, out);
-    return 0;
+    return dumped ? 0 : 1;
 }

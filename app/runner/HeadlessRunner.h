@@ -36,7 +36,8 @@ class HeadlessRunner {
     static FrameProfile PlayFrames(const RunnerOptions& options, RunSession& session,
                                    FrameInputSource* input, glm::ivec2& screen);
     // --edit: the scene opened for editing, each frame one editor update.
-    int RunEditing(const RunnerOptions& options, RunSession& session, std::ostream& out);
+    int RunEditing(const RunnerOptions& options, RunSession& session, std::ostream& out,
+                   std::ostream& err);
 
     FrameInputSource* input_ = nullptr;
     std::function<void()> beforeQuit_;

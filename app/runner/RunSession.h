@@ -23,6 +23,27 @@ class RunSession {
 
     // Starts the engine and registers the game's types.
     void StartEngine();
+    // Puts back what the run changed of the engine's statics (assets folder, settings file,
+    // log prefix), for the next run in the same process.
+    ~RunSession();
+    RunSession(const RunSession&) = delete;
+    RunSession& operator=(const RunSession&) = delete;
+
+    // The assets folder (--assets, else the engine's current one: the binary starts with
+    // DefaultAssets()), the settings of --settings and the
+    // frame prefix of --log-frames. False, with one line on `err`, when the folder has no
+    // build list or the settings file is no settings asset of the game.
+    bool UseAssets(const RunnerOptions& options, std::ostream& err);
+    // The assets folder beside the installed binary (BIN/assets or BIN/../share/moodgrid/
+    // assets), else the source tree's.
+    static std::filesystem::path DefaultAssets();
+    // Loads the scene the run starts in: a level (of the loader's list, the random level, or
+    // a scene that holds a grid and none of the game scene's systems) inside the game
+    // scene, as the loader does; any other scene alone. A level that no loader lists, or
+    // that has no game scene to go in, is said once on the log.
+    static void LoadFirstScene(const std::string& scene);
+    // Whether LoadFirstScene plays `scene` inside the game scene.
+    static bool IsLevel(const std::string& scene);
     // Loads the recording --replay names; false after writing what is wrong to `err`.
     bool LoadReplay(const RunnerOptions& options, std::ostream& err);
     const std::optional<Recording>& replay() const { return replay_; }
@@ -36,7 +57,8 @@ class RunSession {
     // `err`, when the named store cannot be opened.
     bool OpenStore(const std::optional<std::filesystem::path>& path, std::ostream& err);
     // Starts the recording --record asks for and readies the game for `scene`: a designer
-    // opens a level alone, and only the boot scene goes through the loader.
+    // opens a level alone, and only the boot scene goes through the loader. With --level N
+    // the store holds level N's index before the recording takes its stored values.
     void Prepare(const RunnerOptions& options, const std::string& scene);
     // Before the first scene loads: where the analytics events are written (none unless a
     // file is named) and the app link the run was opened with (empty: none).
@@ -54,6 +76,12 @@ class RunSession {
     // After the last frame: reads the world, unloads every scene as a player's quit does,
     // reads and closes the store, closes the analytics file.
     void End();
+    // Writes the scene dump --dump-scene asks for (read by End, before the unload); false,
+    // with one line on `err`, if that failed.
+    bool SaveDump(std::ostream& err) const;
+    // Where End's scene dump goes (Prepare sets it from the options; an editing run, which
+    // skips Prepare, sets it here).
+    void DumpSceneTo(std::optional<std::filesystem::path> file) { dumpTo_ = std::move(file); }
     // Saves the recording, if one was kept; false, with one line on `err`, if that failed.
     bool SaveRecording(const RunnerOptions& options, std::ostream& err) const;
     RunSummary& summary() { return summary_; }
@@ -71,5 +99,9 @@ class RunSession {
     std::uint64_t seed_ = 0;
     WinCounter wins_;
     int adsBefore_ = 0;
+    std::optional<std::filesystem::path> dumpTo_;
+    nlohmann::json dump_;
+    std::optional<std::filesystem::path> assetsBefore_;  // set once UseAssets changed them
+    bool settingsReplaced_ = false;
     int analyticsBefore_ = 0;
 };

@@ -64,10 +64,13 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         if (!seen.insert(name).second) return Fail(name + " is given twice");
 
         const bool isFlag = name == "--headless" || name == "--summary" || name == "--profile" ||
-                            name == "--list-scenes" || name == "--autoplay";
+                            name == "--list-scenes" || name == "--autoplay" ||
+                            name == "--log-frames";
         const bool takesValue = name == "--scene" || name == "--frames" || name == "--seed" ||
                                 name == "--prefs" || name == "--screen" || name == "--record" ||
-                                name == "--replay" || name == "--levels" || name == "--analytics" ||
+                                name == "--replay" || name == "--levels" || name == "--assets" ||
+                                name == "--level" || name == "--settings" ||
+                                name == "--dump-scene" || name == "--analytics" ||
                                 name == "--deep-link" || name == "--edit" || name == "--generate";
         if (!isFlag && !takesValue) return Fail("unknown option '" + name + "'");
         if (isFlag && inlineValue) return Fail(name + " takes no value");
@@ -78,6 +81,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             if (name == "--profile") options.profile = true;
             if (name == "--list-scenes") options.action = Action::ListScenes;
             if (name == "--autoplay") options.autoplay = true;
+            if (name == "--log-frames") options.logFrames = true;
             continue;
         }
 
@@ -101,6 +105,17 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             options.record = value;
         } else if (name == "--replay") {
             options.replay = value;
+        } else if (name == "--assets") {
+            options.assets = value;
+        } else if (name == "--settings") {
+            options.settings = value;
+        } else if (name == "--dump-scene") {
+            options.dumpScene = value;
+        } else if (name == "--level") {
+            auto level = ParseNumber<int>(value, 1, std::numeric_limits<int>::max());
+            if (!level)
+                return Fail("--level expects a level number of 1 or more, not '" + value + "'");
+            options.level = *level;
         } else if (name == "--analytics") {
             options.analytics = value;
         } else if (name == "--deep-link") {
@@ -112,6 +127,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
             if (!frames)
                 return Fail("--frames expects a whole number of 0 or more, not '" + value + "'");
             options.frames = *frames;
+            options.framesGiven = true;
         } else if (name == "--levels") {
             auto levels = ParseNumber<int>(value, 1, std::numeric_limits<int>::max());
             if (!levels)
@@ -137,6 +153,15 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
     if (options.autoplay && options.replay)
         return Fail("--autoplay and --replay cannot be used together");
     if (options.levels > 0 && !options.autoplay) return Fail("--levels needs --autoplay");
+    // A level is opened as a player reaches it: from the boot scene, in a store of its own.
+    if (options.level > 0) {
+        if (options.edit) return Fail("--level and --edit cannot be used together");
+        if (!options.scene.empty()) return Fail("--level and --scene cannot be used together");
+        if (options.replay) return Fail("--level and --replay cannot be used together");
+        if (options.prefs)
+            return Fail("--level plays from a temporary store; it cannot be used with --prefs");
+        options.scene = bootScene;
+    }
     if (options.edit) {
         if (seen.count("--scene")) return Fail("--edit names the scene; --scene is not needed");
         for (const char* other : {"--autoplay", "--record", "--replay"})
@@ -161,6 +186,7 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
 
 std::string RunnerOptions::Usage() {
     return R"(Usage: moodgrid --headless --scene NAME [options]
+       moodgrid --headless --level N [options]
        moodgrid --headless --autoplay [--levels N] [options]
        moodgrid --headless --edit NAME [--frames N] [--summary]
        moodgrid --list-scenes
@@ -170,7 +196,9 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
 
   --headless         run without a window (without this option moodgrid opens the
                      window; see below)
-  --scene NAME       the scene to play; any scene but Boot is played on its own
+  --scene NAME       the scene to play; a level of the loader's list (or Level_X) is
+                     played inside the game scene, Boot boots the game, and any other
+                     scene (fixtures, tools) is played on its own
   --frames N         frames to run, 0 or more (default 600)
   --seed N           seed of the random generator (default: from the clock; the seed
                      used is logged and reported)
@@ -181,13 +209,25 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
                      frame's delta, input and screen size) to FILE at the end of the run
   --replay FILE      play a recorded session again, frame for frame: its scene, seed and
                      frames, from its stored values in a temporary store; --scene, --seed,
-                     --prefs, --screen and --frames are then ignored
+                     --prefs and --screen are then ignored, and --frames N stops it
+                     after N frames
   --autoplay         let the autoplayer play: it closes adverts, presses the screens'
                      buttons and drags characters and objects until each level is won;
                      plays from Boot unless --scene is given, for at most 100000 frames
                      unless --frames is given
   --levels N         with --autoplay: stop at the win screen of the Nth level won, 1 or
                      more (default: play until the last frame)
+  --level N          play level N (1-based, as the screens count) from the boot scene, as
+                     a player reaches it, in a temporary store; past the loader's list of
+                     levels it plays the random level "Level_X", as the game does
+  --assets DIR       the assets folder to run from (default: the one beside the installed
+                     binary, else the source tree's); every file is read inside it
+  --settings FILE    a settings asset (a GameVariables) that replaces the shipped
+                     Settings/DefaultSettings for this run
+  --log-frames       every log line starts with the frame it was written in (0 before
+                     the first frame, 1 during it): "12 [warning] text"
+  --dump-scene FILE  at the end of the run, before the scenes are unloaded, write the loaded
+                     scenes as JSON to FILE (see the README for the format)
   --edit NAME        open the scene for editing instead of playing it: each frame is
                      an editor update, in which only the components that act while a
                      level is edited (the grid's point gathering, layout and transform
@@ -206,7 +246,9 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
   --list-scenes      print the scenes of the build list, one a line
   --help             print this text
 
-Exit codes: 0 the run completed, 1 it could not be set up (or the recording not written),
-2 a bad command line, an unknown scene, or a damaged recording or one of another version.
+Exit codes: 0 the run completed, 1 it could not be set up (or the recording or the scene
+dump not written), 2 a bad command line, an unknown scene, an assets folder without a build
+list, a settings file that is no GameVariables, or a damaged recording or one of another
+version.
 )";
 }

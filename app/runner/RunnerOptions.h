@@ -22,8 +22,16 @@ struct RunnerOptions {
     bool profile = false;
     std::optional<std::filesystem::path> record;  // write the session to this file
     std::optional<std::filesystem::path> replay;  // play the session of this file again
-    bool autoplay = false;  // the autoplayer plays; without a scene, from the boot scene
-    int levels = 0;         // with autoplay: stop at this won level's win screen; 0: never
+    bool autoplay = false;     // the autoplayer plays; without a scene, from the boot scene
+    int levels = 0;            // with autoplay: stop at this won level's win screen; 0: never
+    bool framesGiven = false;  // --frames was on the line (it also cuts a replay)
+    // The assets folder to run from; none: the one beside the installed binary, else the
+    // source tree's.
+    std::optional<std::filesystem::path> assets;
+    int level = 0;  // --level N: level N (1-based) booted as a player reaches it; 0: none
+    std::optional<std::filesystem::path> settings;   // replaces the shipped default settings
+    bool logFrames = false;                          // every log line starts with its frame
+    std::optional<std::filesystem::path> dumpScene;  // the loaded scenes as JSON at the end
     std::optional<std::filesystem::path> analytics;  // append the analytics events to this file
     std::string deepLink;                            // the app link the game was opened with
     bool edit = false;  // open the scene for editing: frames are editor updates

@@ -35,8 +35,53 @@ void DevOverlay::AddFrame(double logicMicros, double drawMicros) {
     next_ = (next_ + 1) % kKept;
 }
 
+void DevOverlay::DrawCounter() {
+    const std::string label = tally_.Label();
+    if (label.empty()) return;
+    // In the bottom left corner, clear of the buttons and counters the game's screens keep
+    // at the top (the pause button, the coins).
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(8, io.DisplaySize.y - 8), ImGuiCond_Always, ImVec2(0, 1));
+    ImGui::SetNextWindowBgAlpha(0.7f);
+    ImGui::Begin("##log counter", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav);
+    const ImVec4 colour =
+        tally_.errors() > 0 ? ImVec4(1.0f, 0.45f, 0.4f, 1.0f) : ImVec4(1.0f, 0.8f, 0.3f, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    if (ImGui::Button(label.c_str())) {
+        visible_ = true;
+        logOpen_ = true;
+    }
+    ImGui::PopStyleColor();
+    ImGui::End();
+}
+
+void DevOverlay::DrawLog() {
+    if (logOpen_) ImGui::SetNextItemOpen(true);
+    logOpen_ = false;
+    const std::string label = tally_.Label();
+    const std::string header = "log: " + (label.empty() ? std::string("nothing warned of") : label);
+    if (!ImGui::CollapsingHeader((header + "###log").c_str())) return;
+    ImGui::BeginChild("log lines", ImVec2(460, 180), true, ImGuiWindowFlags_HorizontalScrollbar);
+    for (const engine::LogLine& line : tally_.lines()) {
+        const bool error = line.level == engine::LogLevel::Error;
+        ImGui::PushStyleColor(ImGuiCol_Text, error ? ImVec4(1.0f, 0.45f, 0.4f, 1.0f)
+                                                   : ImVec4(1.0f, 0.8f, 0.3f, 1.0f));
+        ImGui::TextUnformatted(line.text.c_str());
+        ImGui::PopStyleColor();
+    }
+    // Kept at the newest line while it is being read from the bottom.
+    if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
+    ImGui::EndChild();
+}
+
 void DevOverlay::Draw(int drawCount) {
-    if (!visible_) return;
+    if (!visible_) {
+        DrawCounter();
+        return;
+    }
     using com::bramvik::template_::GameStateName;
     using com::bramvik::template_::GameStatesManager;
 
@@ -95,5 +140,8 @@ void DevOverlay::Draw(int drawCount) {
     if (values.empty()) ImGui::TextDisabled("nothing stored");
     for (const auto& [key, value] : values)
         ImGui::Text("  %s = %d", key.c_str(), value);
+
+    ImGui::Separator();
+    DrawLog();
     ImGui::End();
 }

@@ -44,7 +44,6 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
-#include "engine/scenes/SceneManager.h"
 
 namespace {
 
@@ -306,6 +305,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     auto run = std::make_unique<Run>(request, out);
     RunSession& session = run->session;
     session.StartEngine();
+    if (!session.UseAssets(options, err)) return 2;
 
     // Set-up: a replay brings its own scene, seed, stored values and frames.
     if (!session.LoadReplay(options, err)) return 2;
@@ -335,16 +335,17 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     if (!window.Open(width, height, !request.screenGiven, err, exitCode)) return exitCode;
     window.OpenMixer();
     session.Seed(options);
-    // A player's progress is kept in their own store; a test or a designer names another.
-    const std::filesystem::path store =
-        options.prefs ? *options.prefs : engine::Preferences::PlayerStorePath();
+    // A player's progress is kept in their own store; a test or a designer names another,
+    // and a level opened by number plays in a temporary one.
+    std::optional<std::filesystem::path> store = options.prefs;
+    if (!store && options.level == 0) store = engine::Preferences::PlayerStorePath();
     if (!session.OpenStore(store, err)) return 1;
     session.Prepare(options, scene);
     // A player's analytics are kept in their data folder, beside the store in use; a replay
     // writes none unless asked to.
     std::optional<std::filesystem::path> analytics = options.analytics;
-    if (!analytics && !session.replay() && !store.empty())
-        analytics = store.parent_path() / "analytics.jsonl";
+    if (!analytics && !session.replay() && store && !store->empty())
+        analytics = store->parent_path() / "analytics.jsonl";
     session.StartServices(analytics, options.deepLink);
     window.StartDrawing();
     window.ReadSizes();
@@ -355,7 +356,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     // Watching the autoplayer: it plays through the same input path as the mouse.
     if (options.autoplay && !session.replay()) run->autoplayer.emplace(options.levels);
 
-    engine::SceneManager::LoadNow(scene, engine::LoadSceneMode::Single);
+    RunSession::LoadFirstScene(scene);
     SDL_ShowWindow(window.window_);
     window.StartFrames(run->request, session);
 #ifdef __EMSCRIPTEN__
@@ -418,7 +419,8 @@ int Window::Finish(Run& run, std::ostream& err) {
     session.End();
     window.CloseMixer();
     window.StopDrawing();
-    const bool recordFailed = !session.SaveRecording(options, err);
+    const bool dumpFailed = !session.SaveDump(err);
+    const bool recordFailed = !session.SaveRecording(options, err) || dumpFailed;
     session.summary().Set("window", true);
     if (options.profile) window.AddProfile(session);
     session.Report(options, scene, window.logicProfile_.count(), window.screen_, out);
@@ -460,10 +462,12 @@ void Window::ReadRefreshRate() {
 }
 
 void Window::StartFrames(const Request& request, const RunSession& session) {
-    // A replay ends with its recording, whatever --frames says.
+    // A replay ends with its recording, or sooner where --frames says so.
     limited_ = session.replay() || request.framesGiven;
-    frameLimit_ = session.replay() ? static_cast<int>(session.replay()->frames.size())
-                                   : request.options.frames;
+    const int recorded = session.replay() ? static_cast<int>(session.replay()->frames.size()) : 0;
+    frameLimit_ = !session.replay()     ? request.options.frames
+                  : request.framesGiven ? std::min(request.options.frames, recorded)
+                                        : recorded;
     frame_ = 0;
     ReadRefreshRate();
     previous_ = Clock::now();
@@ -535,7 +539,8 @@ bool Window::Step(const Request& request, RunSession& session, Autoplayer* autop
 
 bool Window::HandleEvents() {
     bool running = true;
-    const bool panelHasMouse = overlay_->visible() && ImGui::GetIO().WantCaptureMouse;
+    // Over the panel, or the counter of warnings shown without it, the mouse is ImGui's.
+    const bool panelHasMouse = ImGui::GetIO().WantCaptureMouse;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);

@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+#include "engine/core/Time.h"
+
 namespace engine {
 namespace {
 
@@ -16,11 +18,13 @@ struct LogState {
     bool capturing = false;
     std::vector<LogLine> captured;
     std::array<std::size_t, 3> counts{};
+    bool prefixFrames = false;
+    std::function<void(const LogLine&)> listener;
 };
 
-std::shared_ptr<spdlog::logger> MakeLogger(spdlog::sink_ptr sink) {
+std::shared_ptr<spdlog::logger> MakeLogger(spdlog::sink_ptr sink, bool prefixFrames = false) {
     auto logger = std::make_shared<spdlog::logger>("moodgrid", std::move(sink));
-    logger->set_pattern("[%l] %v");
+    logger->set_pattern(prefixFrames ? "%v" : "[%l] %v");
     logger->set_level(spdlog::level::info);
     logger->flush_on(spdlog::level::info);
     return logger;
@@ -47,23 +51,52 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
     return spdlog::level::err;
 }
 
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "error";
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     state.counts[static_cast<std::size_t>(level)]++;
     if (state.capturing) state.captured.push_back({level, std::string(text)});
-    state.logger->log(ToSpd(level), text);
+    if (state.prefixFrames)
+        state.logger->log(ToSpd(level),
+                          fmt::format("{} [{}] {}", Time::frameCount(), LevelName(level), text));
+    else
+        state.logger->log(ToSpd(level), text);
+    if (state.listener) state.listener({level, std::string(text)});
+}
+
+void Log::SetListener(std::function<void(const LogLine&)> listener) {
+    State().listener = std::move(listener);
+}
+
+void Log::PrefixFrames(bool on) {
+    LogState& state = State();
+    state.prefixFrames = on;
+    // The frame goes first, so the logger's own level mark makes way for the one above.
+    state.logger->set_pattern(on ? "%v" : "[%l] %v");
 }
 
 void Log::ToStderr() {
-    State().logger = MakeLogger(std::make_shared<spdlog::sinks::stderr_sink_st>());
+    State().logger =
+        MakeLogger(std::make_shared<spdlog::sinks::stderr_sink_st>(), State().prefixFrames);
 }
 
 bool Log::ToFile(const std::string& path) {
     try {
-        State().logger =
-            MakeLogger(std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true));
+        State().logger = MakeLogger(std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true),
+                                    State().prefixFrames);
         return true;
     } catch (const spdlog::spdlog_ex&) {
         return false;
@@ -71,7 +104,8 @@ bool Log::ToFile(const std::string& path) {
 }
 
 void Log::Silence() {
-    State().logger = MakeLogger(std::make_shared<spdlog::sinks::null_sink_st>());
+    State().logger =
+        MakeLogger(std::make_shared<spdlog::sinks::null_sink_st>(), State().prefixFrames);
 }
 
 void Log::StartCapture() {

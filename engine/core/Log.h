@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,14 @@ class Log {
     static void ToStderr();
     static bool ToFile(const std::string& path);
     static void Silence();
+    // With frames on, every line written to the sink starts with the frame it was written
+    // in (Time::frameCount(): 0 before the first frame, 1 during it), then its level:
+    // "12 [warning] text". Captured lines keep their bare text.
+    static void PrefixFrames(bool on);
+
+    // One listener (the window's panel) hears every line as it is written, after it has
+    // gone to the sink; an empty function removes it.
+    static void SetListener(std::function<void(const LogLine&)> listener);
 
     // Capture keeps every line in memory as well (tests read them); it is cleared by
     // StartCapture and by ResetCounts.

@@ -24,6 +24,13 @@ std::string DataContext::DisplayPath() const {
     return path;
 }
 
+int DataContext::LineBelow(const std::string& segment) const {
+    std::string pointer;
+    for (const Segment& each : path_)
+        pointer += "/" + each.pointer;
+    return document_.LineOf(pointer + "/" + segment);
+}
+
 void DataContext::Error(std::string_view message) {
     errors_++;
     std::string pointer;

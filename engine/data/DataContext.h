@@ -26,6 +26,9 @@ class DataContext {
     int errors() const { return errors_; }
     const std::string& fileName() const { return document_.name(); }
     std::string DisplayPath() const;
+    // The line (from 1) of the value at the JSON pointer segment `segment` below the current
+    // scope, or 0 when unknown.
+    int LineBelow(const std::string& segment) const;
 
     // Field paths: a display segment ("Chef", "GridObject") and the JSON pointer
     // segment of the same value ("0", "components").

@@ -1,5 +1,6 @@
 #include "engine/data/Resources.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,8 +32,9 @@ struct ResourceState {
     bool hasLast = false;
     std::uint64_t generation = 1;
     std::unordered_map<std::string, std::unique_ptr<Asset>, PathHash, std::equal_to<>>
-        loaded;                                  // none: known missing
-    std::set<std::string, std::less<>> loading;  // to catch cycles
+        loaded;                                                          // none: known missing
+    std::set<std::string, std::less<>> loading;                          // to catch cycles
+    std::map<std::string, std::filesystem::path, std::less<>> replaced;  // by ReplaceFile
 };
 
 ResourceState& State() {
@@ -40,9 +42,10 @@ ResourceState& State() {
     return state;
 }
 
-std::unique_ptr<Asset> Read(const std::filesystem::path& file, const std::string& path) {
+// `name` is how faults name the file.
+std::unique_ptr<Asset> Read(const std::filesystem::path& file, const std::string& path,
+                            const std::string& name) {
     if (!std::filesystem::exists(file)) return nullptr;
-    const std::string name = "Resources/" + path + ".json";
     const JsonDocument document = JsonDocument::Load(file, name);
     if (!document.ok()) {
         Log::Error("{}: {}", name, document.error());
@@ -96,8 +99,11 @@ Asset* Resources::Load(std::string_view path) {
         state.hasLast = true;
         return state.lastAsset;
     }
+    const auto replaced = state.replaced.find(path);
     const std::filesystem::path file =
-        Inside(state.root / "Resources", std::string(path) + ".json");
+        replaced != state.replaced.end()
+            ? replaced->second
+            : Inside(state.root / "Resources", std::string(path) + ".json");
     if (file.empty()) {
         Log::Error("Resources: refused the path '{}': it leaves the resources folder", path);
         return nullptr;
@@ -108,7 +114,9 @@ Asset* Resources::Load(std::string_view path) {
         return nullptr;
     }
     state.loading.insert(key);
-    std::unique_ptr<Asset> asset = Read(file, key);
+    const std::string name =
+        replaced != state.replaced.end() ? replaced->second.string() : "Resources/" + key + ".json";
+    std::unique_ptr<Asset> asset = Read(file, key, name);
     state.loading.erase(key);
     Asset* result = asset.get();
     state.loaded[key] = std::move(asset);
@@ -119,6 +127,15 @@ void Resources::SetAssetsRoot(const std::filesystem::path& root) {
     State().root = root;
     UnloadAll();
     BuildList::Reload();
+}
+
+void Resources::ReplaceFile(std::string_view path, const std::filesystem::path& file) {
+    ResourceState& state = State();
+    if (file.empty())
+        state.replaced.erase(std::string(path));
+    else
+        state.replaced[std::string(path)] = file;
+    UnloadAll();
 }
 
 const std::filesystem::path& Resources::AssetsRoot() {

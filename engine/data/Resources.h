@@ -37,6 +37,10 @@ class Resources {
     // A file under the assets folder, or empty when `relative` would leave it.
     static std::filesystem::path Inside(const std::filesystem::path& folder,
                                         std::string_view relative);
+    // The asset at `path` is read from `file` (anywhere, named by whoever runs the game)
+    // instead of the assets folder's, from the next load on; an empty `file` puts the
+    // folder's back. Kept across SetAssetsRoot.
+    static void ReplaceFile(std::string_view path, const std::filesystem::path& file);
     // Forgets every loaded asset (tests; assets are otherwise never unloaded).
     static void UnloadAll();
     // Grows with every UnloadAll: an asset pointer kept from the same generation is good.

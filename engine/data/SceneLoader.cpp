@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/NameSuggestion.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
@@ -81,7 +82,14 @@ std::vector<SceneObject*> SceneLoader::Build(const JsonDocument& document, Scene
 SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& pointer, Scene& scene,
                                       Transform* parent, DataContext& context) {
     const std::string name = entry.is_object() ? entry.value("name", std::string()) : std::string();
-    DataContext::Scope scope(context, name.empty() ? "(unnamed)" : name, pointer);
+    // A nameless placement is named by its template and the line it stands on, so that the
+    // fifth of five unnamed pizzas can be told from the others.
+    std::string display = name.empty() ? "(unnamed)" : name;
+    if (name.empty() && entry.is_object() && entry.contains("template") &&
+        entry["template"].is_string())
+        display = fmt::format("({} at line {})", entry["template"].get<std::string>(),
+                              context.LineBelow(pointer));
+    DataContext::Scope scope(context, display, pointer);
     if (!entry.is_object()) {
         context.Error("expected an object");
         return nullptr;
@@ -95,7 +103,9 @@ SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& poin
         }
         object = Instantiate(entry["template"].get<std::string>(), parent, &scene);
         if (!object) {
-            context.Error(fmt::format("no template '{}'", entry["template"].get<std::string>()));
+            const std::string path = entry["template"].get<std::string>();
+            context.Error(fmt::format("no template '{}'{}", path,
+                                      NameSuggestion::For(path, NameSuggestion::TemplatePaths())));
             return nullptr;
         }
     } else {
@@ -183,7 +193,8 @@ void SceneLoader::ReadComponent(const Json& entry, const std::string& pointer, S
     }
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info || info->kind != TypeKind::Component) {
-        context.Error(fmt::format("unknown component type '{}'", type));
+        context.Error(fmt::format("unknown component type '{}'{}", type,
+                                  NameSuggestion::For(type, NameSuggestion::ComponentTypes())));
         return;
     }
     std::unique_ptr<Component> owned = info->createComponent();
@@ -225,7 +236,9 @@ void SceneLoader::ApplyOverrides(const Json& overrides, SceneObject& instance,
             continue;
         }
         if (!info || info->kind != TypeKind::Component) {
-            context.Error(fmt::format("unknown component type '{}'", typeName));
+            context.Error(
+                fmt::format("unknown component type '{}'{}", typeName,
+                            NameSuggestion::For(typeName, NameSuggestion::ComponentTypes())));
             continue;
         }
         Component* component = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/data/NameSuggestion.h"
 
 namespace engine {
 namespace {
@@ -138,7 +139,12 @@ void TypeRegistry::ReadFields(const TypeInfo& info, void* owner, const Json& obj
         void* fieldOwner = nullptr;
         const FieldInfo* field = info.FindField(key, owner, fieldOwner);
         if (!field) {
-            context.Error(fmt::format("{} has no field '{}'", info.name, key));
+            std::vector<std::string> names;
+            info.ForEachField(
+                static_cast<const void*>(owner),
+                [&names](const FieldInfo& known, const void*) { names.push_back(known.name); });
+            context.Error(fmt::format("{} has no field '{}'{}", info.name, key,
+                                      NameSuggestion::For(key, names)));
             continue;
         }
         field->read(fieldOwner, value, context);

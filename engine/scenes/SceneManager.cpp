@@ -53,12 +53,21 @@ void SceneManager::CompleteDueLoads() {
 
 Scene* SceneManager::LoadNow(std::string_view name, LoadSceneMode mode) {
     if (Refuse(name)) return nullptr;
+    // A build list names scenes, never places: a name that leads out of the scenes folder
+    // (a copied or hand-made assets folder) is refused like any other path that does.
+    const std::filesystem::path path =
+        Resources::Inside(Resources::AssetsRoot() / "Scenes", std::string(name) + ".json");
+    if (path.empty()) {
+        Log::Error("Scene '{}' couldn't be loaded because its file would leave the scenes folder",
+                   name);
+        return nullptr;
+    }
     World& world = World::Get();
     if (mode == LoadSceneMode::Single)
         while (!world.scenes().empty())
             world.UnloadScene(*world.scenes().back());
     const std::string file = "Scenes/" + std::string(name) + ".json";
-    const JsonDocument document = JsonDocument::Load(Resources::AssetsRoot() / file, file);
+    const JsonDocument document = JsonDocument::Load(path, file);
     if (!document.ok()) Log::Error("{}: {}", file, document.error());
     Scene& scene = world.CreateScene(std::string(name));
     if (mode == LoadSceneMode::Single) world.SetActiveScene(scene);

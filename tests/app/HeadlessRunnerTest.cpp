@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -375,6 +376,38 @@ TEST_F(HeadlessRunnerTest, EditingRunsEditorUpdatesOnlyAndChangesNothingOnDisk) 
         EXPECT_EQ(pointNames[i], "Point " + std::to_string(i));
     EXPECT_FALSE(engine::World::Get().editing()) << "edit mode ends with the run";
     EXPECT_EQ(FilesUnder(MOODGRID_ASSETS_DIR), before);
+}
+
+// The names of the objects in a scene dump's tree that hold a component of the given type.
+void NamesHolding(const json& objects, const std::string& type, std::vector<std::string>& names) {
+    for (const json& object : objects) {
+        for (const json& component : object["components"])
+            if (component["type"] == type) names.push_back(object["name"]);
+        NamesHolding(object["children"], type, names);
+    }
+}
+
+TEST_F(HeadlessRunnerTest, AnEditingRunsSceneDumpShowsWhatTheEditTimeStepsDid) {
+    apptest::TempFolder folder;
+    RunnerOptions options = Options("Level_1", 2);
+    options.edit = true;
+    options.dumpScene = folder.path() / "edited.json";
+    std::ostringstream out, err;
+    ASSERT_EQ(HeadlessRunner().Run(options, out, err), 0) << err.str();
+    const json dump = json::parse(std::ifstream(*options.dumpScene));
+    // The edited scene is opened alone, without the game scene around it.
+    const json* edited = nullptr;
+    for (const json& scene : dump["scenes"]) {
+        EXPECT_NE(scene["name"], "GameScene");
+        if (scene["name"] == "Level_1") edited = &scene;
+    }
+    ASSERT_TRUE(edited) << dump.dump();
+    // The authored points are all named "Point"; the grid's gathering numbered them.
+    std::vector<std::string> names;
+    NamesHolding((*edited)["objects"], "GridPoint", names);
+    ASSERT_EQ(names.size(), 9u);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], "Point " + std::to_string(i));
 }
 
 }  // namespace

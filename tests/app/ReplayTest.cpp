@@ -164,8 +164,8 @@ TEST_F(ReplayTest, RecordedDragReplaysToTheSameEnd) {
     testkit::ResetEverything();
 
     // Other values on the line give way to the recording's.
-    const RunResult replayed = RunLine({"--headless", "--replay", file, "--frames", "3", "--seed",
-                                        "1", "--screen", "100x100", "--summary"});
+    const RunResult replayed = RunLine(
+        {"--headless", "--replay", file, "--seed", "1", "--screen", "100x100", "--summary"});
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_EQ(replayed.end.points, recorded.end.points);
     EXPECT_EQ(replayed.end.satisfied, recorded.end.satisfied);
@@ -175,6 +175,45 @@ TEST_F(ReplayTest, RecordedDragReplaysToTheSameEnd) {
     EXPECT_EQ(summary, LastLine(recorded.out));
     EXPECT_EQ(summary["frames"], 40);
     EXPECT_EQ(folder.Read("prefs.json"), storeAfterRecording);
+}
+
+// --frames N cuts a replay: it ends as the recorded run would have ended after N frames
+// (before the drop, after it), and never runs past the recording's own end.
+TEST_F(ReplayTest, FramesCutAReplayToTheRunOfThatLength) {
+    apptest::TempFolder folder;
+    const std::string file = (folder.path() / "session.json").string();
+    constexpr int recordedFrames = 40;
+    {
+        PizzaDrag drag;
+        const RunResult recorded =
+            RunLine({"--headless", "--scene", "FixtureLevel", "--frames",
+                     std::to_string(recordedFrames), "--seed", "5", "--record", file},
+                    &drag);
+        ASSERT_EQ(recorded.code, 0) << recorded.err;
+    }
+    struct Cut {
+        int frames;    // asked for
+        int expected;  // played
+    };
+    for (const Cut cut : {Cut{10, 10}, Cut{25, 25}, Cut{recordedFrames, recordedFrames},
+                          Cut{100, recordedFrames}}) {
+        SCOPED_TRACE("--frames " + std::to_string(cut.frames));
+        testkit::ResetEverything();
+        PizzaDrag drag;
+        const RunResult direct = RunLine({"--headless", "--scene", "FixtureLevel", "--frames",
+                                          std::to_string(cut.expected), "--seed", "5", "--summary"},
+                                         &drag);
+        testkit::ResetEverything();
+        const RunResult replayed = RunLine(
+            {"--headless", "--replay", file, "--frames", std::to_string(cut.frames), "--summary"});
+        ASSERT_EQ(replayed.code, 0) << replayed.err;
+        EXPECT_EQ(replayed.end.points, direct.end.points);
+        EXPECT_EQ(replayed.end.satisfied, direct.end.satisfied);
+        const json summary = LastLine(replayed.out);
+        EXPECT_EQ(summary["frames"], cut.expected);
+        EXPECT_EQ(summary, LastLine(direct.out));
+        EXPECT_EQ(engine::Time::frameCount(), cut.expected);
+    }
 }
 
 struct DamagedFile {

@@ -19,7 +19,11 @@ std::string Describe(const RunnerOptions& o) {
          << "x" << o.screenHeight << " summary=" << o.summary << " profile=" << o.profile
          << " record=" << (o.record ? o.record->string() : "none")
          << " replay=" << (o.replay ? o.replay->string() : "none") << " autoplay=" << o.autoplay
-         << " levels=" << o.levels
+         << " levels=" << o.levels << " framesGiven=" << o.framesGiven
+         << " assets=" << (o.assets ? o.assets->string() : "none") << " level=" << o.level
+         << " settings=" << (o.settings ? o.settings->string() : "none")
+         << " logFrames=" << o.logFrames
+         << " dumpScene=" << (o.dumpScene ? o.dumpScene->string() : "none")
          << " analytics=" << (o.analytics ? o.analytics->string() : "none") << " deepLink='"
          << o.deepLink << "'"
          << " edit=" << o.edit;
@@ -53,6 +57,7 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.headless = true;
              o.scene = "Level 3";
              o.frames = 10;
+             o.framesGiven = true;
              o.seed = 42;
              o.prefs = "/tmp/p.json";
              o.screenWidth = 720;
@@ -64,11 +69,16 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
          [](RunnerOptions& o) {
              o.scene = "Sandbox";
              o.frames = 0;
+             o.framesGiven = true;
              o.seed = 18446744073709551615ull;
              o.screenWidth = 1;
              o.screenHeight = 2;
          }},
-        {{"--frames", "2147483647"}, [](RunnerOptions& o) { o.frames = 2147483647; }},
+        {{"--frames", "2147483647"},
+         [](RunnerOptions& o) {
+             o.frames = 2147483647;
+             o.framesGiven = true;
+         }},
         {{"--headless", "--scene", "Sandbox", "--record", "/tmp/run.json"},
          [](RunnerOptions& o) {
              o.headless = true;
@@ -86,6 +96,7 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
          [](RunnerOptions& o) {
              o.replay = "run.json";
              o.frames = 3;
+             o.framesGiven = true;
          }},
         // The autoplayer plays the game from its boot scene, for long enough to finish it.
         {{"--headless", "--autoplay", "--summary"},
@@ -103,6 +114,19 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.levels = 2;
              o.scene = "FixtureLevel";
              o.frames = 50;
+             o.framesGiven = true;
+         }},
+        // A level by number boots the game, as a player reaches it.
+        {{"--headless", "--level", "3", "--assets", "/tmp/a", "--settings=/tmp/s.json",
+          "--log-frames", "--dump-scene", "/tmp/d.json"},
+         [](RunnerOptions& o) {
+             o.headless = true;
+             o.level = 3;
+             o.scene = "Boot";
+             o.assets = "/tmp/a";
+             o.settings = "/tmp/s.json";
+             o.logFrames = true;
+             o.dumpScene = "/tmp/d.json";
          }},
         // Editing: the scene is named by --edit and each frame is an editor update.
         {{"--headless", "--edit", "Level_1", "--frames", "3", "--summary"},
@@ -111,6 +135,7 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.edit = true;
              o.scene = "Level_1";
              o.frames = 3;
+             o.framesGiven = true;
              o.summary = true;
          }},
         {{"--headless", "--scene", "Boot", "--analytics", "/tmp/a.jsonl", "--deep-link",
@@ -193,6 +218,16 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--autoplay", "--levels", "0"}, "--levels expects a whole number of 1 or more, not '0'"},
         {{"--autoplay", "--levels"}, "--levels needs a value"},
         {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--level", "0"}, "--level expects a level number of 1 or more, not '0'"},
+        {{"--level", "two"}, "not 'two'"},
+        {{"--level", "2", "--scene", "Level_2"}, "--level and --scene cannot be used together"},
+        {{"--level", "2", "--replay", "a.json"}, "--level and --replay cannot be used together"},
+        {{"--level", "2", "--prefs", "p.json"}, "--level plays from a temporary store"},
+        {{"--headless", "--level", "2", "--edit", "Level_2"},
+         "--level and --edit cannot be used together"},
+        {{"--assets"}, "--assets needs a value"},
+        {{"--log-frames=1"}, "--log-frames takes no value"},
+        {{"--dump-scene", "--summary"}, "--dump-scene needs a value"},
         {{"--edit", "Level_1"}, "--edit runs with --headless only"},
         {{"--headless", "--edit"}, "--edit needs a value"},
         {{"--headless", "--edit", "Level_1", "--scene", "Level_2"},
@@ -221,7 +256,8 @@ TEST(RunnerOptionsTest, UsageListsEveryOption) {
     for (const char* option :
          {"--headless", "--scene NAME", "--frames N", "--seed N", "--prefs PATH", "--screen WxH",
           "--record FILE", "--replay FILE", "--autoplay", "--levels N", "--summary", "--profile",
-          "--list-scenes", "--help"})
+          "--list-scenes", "--help", "--level N", "--assets DIR", "--settings FILE", "--log-frames",
+          "--dump-scene FILE"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,6 +102,24 @@ TEST_F(ContentCheckTest, TheRandomLevelsFaultsAreNamed) {
         EXPECT_TRUE(!f.fault || f.file == "Scenes/Level_X.json") << f.file << ": " << f.text;
 }
 
+TEST_F(ContentCheckTest, EachLayoutOfTheRandomLevelIsFramed) {
+    CopyAssets();
+    // The two rooms' camera aimed two units nearer the front: their back row goes under
+    // the home screen's title.
+    Replace("Resources/LevelX/TwoRooms.json", "\"roomCameraPoint\": [0, 0, 0.5]",
+            "\"roomCameraPoint\": [0, 0, -1.5]");
+    ContentCheck check(copy_);
+    check.SetSeedPass(0, 1);
+    const auto findings = check.Run();
+    const std::string all = Describe(findings);
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_X.json", "layout 'Two rooms'")) << all;
+    EXPECT_TRUE(HasFault(findings, "Scenes/Level_X.json", "under the home screen's TitleBand"))
+        << all;
+    for (const auto& f : findings)
+        EXPECT_TRUE(!f.fault || f.text.find("layout 'Two rooms'") != std::string::npos)
+            << f.file << ": " << f.text;
+}
+
 TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     CopyAssets();
     fs::remove(copy_ / "Resources/Level_2.json");               // rooms gone
@@ -123,7 +142,13 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     EXPECT_TRUE(HasFault(findings, "Resources/Level_2.json", "no rooms asset")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_1.json", "won at its start")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_1.json", "one drag wins it")) << all;
-    EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "Scenes/Level_4.json:")) << all;
+    // The file is named once, in the finding's file, with the line kept apart.
+    for (const auto& f : findings) {
+        EXPECT_EQ(f.text.find(f.file), std::string::npos) << f.text;
+        if (f.file == "Scenes/Level_4.json") {
+            EXPECT_GT(f.line, 0) << f.text;
+        }
+    }
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_4.json", "does not start on a point")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/Level_5.json", "no grid 'level' in the level")) << all;
     EXPECT_TRUE(HasFault(findings, "Scenes/BuildList.json", "'Level_Nowhere'")) << all;
@@ -154,6 +179,47 @@ TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
                     f.file.find("Level_7") != std::string::npos ||
                     f.file == "Scenes/BuildList.json")
             << f.file << ": " << f.text;
+}
+
+// Designer slips read as help: the nearest known name, a nameless placement by its template
+// and line, an off-grid object by its line and position, a level nobody lists.
+TEST_F(ContentCheckTest, SlipsAreNamedWithWhatWasMeantAndWhere) {
+    CopyAssets();
+    Replace("Scenes/Level_2.json", "\"type\": \"Grid\"", "\"type\": \"Gird\"");
+    Replace("Scenes/Level_3.json", "\"gridId\": \"level\"", "\"gridid\": \"level\"");
+    Replace("Scenes/Level_5.json", "\"template\": \"Objects/", "\"template\": \"Objetcs/");
+    Replace("Scenes/Level_1.json", "\"centerOnStart\": \"#a12\"", "\"centerOnStart\": \"#gone\"");
+    Replace("Scenes/Boot.json", ", \"Level_10\"]", "]");
+
+    const auto findings = ContentCheck(copy_).Run();
+    const std::string all = Describe(findings);
+    struct Expected {
+        std::string file;
+        std::string says;
+    };
+    for (const Expected& expected : std::vector<Expected>{
+             {"Scenes/Level_2.json", "unknown component type 'Gird'; did you mean 'Grid'?"},
+             {"Scenes/Level_3.json", "Grid has no field 'gridid'; did you mean 'gridId'?"},
+             {"Scenes/Level_5.json", "did you mean 'Objects/"},
+             {"Scenes/Level_1.json", "grid object (Objects/Pizza at line "},
+             {"Scenes/Level_1.json", "at (0, 0, 0) does not start on a point"},
+         }) {
+        SCOPED_TRACE(expected.says);
+        EXPECT_TRUE(HasFault(findings, expected.file, expected.says)) << all;
+    }
+    const auto pizza = std::find_if(findings.begin(), findings.end(), [](const auto& f) {
+        return f.text.find("grid object (Objects/Pizza") != std::string::npos;
+    });
+    ASSERT_NE(pizza, findings.end()) << all;
+    EXPECT_GT(pizza->line, 0);
+    EXPECT_NE(pizza->text.find("at line " + std::to_string(pizza->line) + ")"), std::string::npos);
+
+    const auto unlisted = std::find_if(findings.begin(), findings.end(), [](const auto& f) {
+        return !f.fault && f.file == "Scenes/Level_10.json";
+    });
+    ASSERT_NE(unlisted, findings.end()) << all;
+    EXPECT_NE(unlisted->text.find("no loader's list (Scenes/Boot.json)"), std::string::npos);
+    EXPECT_NE(unlisted->text.find("Scenes/BuildList.json"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +13,7 @@
 #include <typeinfo>
 
 #include "app/runner/HeadlessRunner.h"
+#include "app/runner/LevelList.h"
 #include "app/runner/RunnerOptions.h"
 #include "autoplay/LevelPuzzle.h"
 #include "autoplay/PuzzleSolver.h"
@@ -57,15 +59,6 @@ constexpr const char* kRandomLevelScene = "Level_X";
 // Enough for the boot's cover and splash to go and the level to settle under the home screen.
 constexpr int kFramesToHomeScreen = 300;
 
-// The game scene holds one of each of these for every level; a level scene with its own
-// would run them twice (a second level manager advances the level twice).
-const std::set<std::string> kGameSceneSingles = {
-    "GameStatesManager", "LevelManager", "UImanager",  "LevelStarter",
-    "LevelWinHandler",   "CoinCounter",  "UIFXCaller", "RoomsHandler",
-    "CameraBrain",       "Camera",       "Loader",     "AdController",
-    "SoundManager",      "EventSystem",
-};
-
 template <typename T>
 std::vector<T*> ComponentsIn(const engine::Scene& scene) {
     std::vector<T*> found;
@@ -108,7 +101,70 @@ std::string StructureFault(const engine::Component& behaviour) {
 constexpr double kMostWonAtStart = 0.02;
 constexpr int kSetUpsToJudgeTheShare = 2000;
 
+// The placement that built the grid object `who` in a level's file: the first entry not yet
+// taken that is named so, or that is nameless and places a template whose last part is so
+// named. Objects are built in the file's order, so asking in that order tells apart the
+// placements of one template.
+class Placements {
+  public:
+    explicit Placements(const engine::JsonDocument& document) : document_(document) {}
+
+    struct Placement {
+        int line = 0;
+        std::string label;  // "'Chef'", or "(Objects/Pizza at line 23)" for a nameless one
+    };
+
+    Placement Of(const std::string& who) {
+        std::string found;
+        const nlohmann::json& root = document_.root();
+        Find(root.is_object() ? root.value("objects", nlohmann::json()) : nlohmann::json(),
+             "/objects", who, found);
+        if (found.empty()) return {0, "'" + who + "'"};
+        taken_.insert(found);
+        const int line = document_.LineOf(found);
+        const nlohmann::json& entry = root.at(nlohmann::json::json_pointer(found));
+        if (entry.contains("name")) return {line, "'" + who + "'"};
+        return {line, "(" + entry.value("template", std::string()) + " at line " +
+                          std::to_string(line) + ")"};
+    }
+
+  private:
+    bool Find(const nlohmann::json& objects, const std::string& pointer, const std::string& who,
+              std::string& found) const {
+        if (!objects.is_array()) return false;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const nlohmann::json& entry = objects[i];
+            const std::string here = pointer + "/" + std::to_string(i);
+            if (!entry.is_object()) continue;
+            const std::string name = entry.value("name", std::string());
+            const std::string placed = entry.value("template", std::string());
+            const std::string last = placed.substr(placed.rfind('/') + 1);
+            if ((name == who || (name.empty() && !placed.empty() && last == who)) &&
+                !taken_.contains(here)) {
+                found = here;
+                return true;
+            }
+            if (Find(entry.value("children", nlohmann::json()), here + "/children", who, found))
+                return true;
+        }
+        return false;
+    }
+
+    const engine::JsonDocument& document_;
+    std::set<std::string> taken_;
+};
+
+std::string Position(glm::vec3 at) {
+    std::ostringstream text;
+    text << "(" << at.x << ", " << at.y << ", " << at.z << ")";
+    return text.str();
+}
+
 }  // namespace
+
+std::string ContentCheck::Count(std::size_t n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
 
 ContentCheck::ContentCheck(std::filesystem::path assets) : assets_(std::move(assets)) {}
 
@@ -134,8 +190,8 @@ std::vector<ContentCheck::Finding> ContentCheck::Run() {
     return findings_;
 }
 
-void ContentCheck::Fault(const std::string& file, std::string text) {
-    findings_.push_back({true, file, std::move(text)});
+void ContentCheck::Fault(const std::string& file, std::string text, int line) {
+    findings_.push_back({true, file, std::move(text), line});
 }
 
 void ContentCheck::Warn(const std::string& file, std::string text) {
@@ -146,7 +202,23 @@ bool ContentCheck::TakeLoggedErrors(const std::string& file) {
     bool any = false;
     for (const engine::LogLine& line : engine::Log::Captured())
         if (line.level == engine::LogLevel::Error) {
-            Fault(file, line.text);
+            // "Scenes/Level_1.json:11: objects/..." names the file the finding names already:
+            // the line is kept apart, the file said once.
+            std::string text = line.text;
+            int at = 0;
+            if (text.starts_with(file + ":")) {
+                text.erase(0, file.size() + 1);
+                std::size_t digits = 0;
+                while (digits < text.size() &&
+                       std::isdigit(static_cast<unsigned char>(text[digits])))
+                    ++digits;
+                if (digits > 0 && digits < text.size() && text[digits] == ':') {
+                    at = std::stoi(text.substr(0, digits));
+                    text.erase(0, digits + 1);
+                }
+                if (text.starts_with(" ")) text.erase(0, 1);
+            }
+            Fault(file, text, at);
             any = true;
         }
     engine::Log::StartCapture();  // starts over with an empty list
@@ -310,6 +382,14 @@ void ContentCheck::CheckLevels() {
     }
     engine::World::Get().Reset();
     if (levels_.empty()) Warn(bootFile, "the loader's level list is empty");
+    // A level scene the build can load but no loader lists is never played.
+    for (const std::string& name : engine::BuildList::Names())
+        if (name != kRandomLevelScene &&
+            std::find(levels_.begin(), levels_.end(), name) == levels_.end() &&
+            LevelList::IsLevelScene(name))
+            Warn("Scenes/" + name + ".json",
+                 "a level in Scenes/BuildList.json but in no loader's list (" + bootFile +
+                     "), so the game never plays it; add it to the loader's sceneNames");
     for (std::size_t index = 0; index < levels_.size(); ++index) {
         if (CheckLevel(levels_[index])) CheckPlay(static_cast<int>(index), levels_[index]);
         CheckSavedPoints(levels_[index]);
@@ -350,7 +430,40 @@ void ContentCheck::CheckRandomLevel() {
                         played["frames"].dump() + " frames)");
     else if (played["errors"] != 0)
         Fault(file, "playing it to the win logs " + played["errors"].dump() + " errors");
+    CheckRandomLayoutsFraming(file);
     if (seeds_ > 0) CheckSeedPass(file);
+}
+
+void ContentCheck::CheckRandomLayoutsFraming(const std::string& file) {
+    // The seed decides the layout; a few dozen seeds show every layout of a sound level.
+    constexpr std::uint64_t kSeedsToTry = 40;
+    std::set<std::string> layouts, framed;
+    for (std::uint64_t seed = 1; seed <= kSeedsToTry; ++seed) {
+        std::string kept;
+        std::vector<std::string> faults;
+        const nlohmann::json look = Boot(
+            static_cast<int>(levels_.size()), false,
+            [&] {
+                const auto* randomizer = engine::Component::FindObjectOfType<LevelXRandomizer>();
+                if (!randomizer) return;
+                for (const Level& level : randomizer->levelParents) {
+                    if (level.levelParent) layouts.insert(level.levelParent->name);
+                    if (level.levelParent && level.levelParent->activeSelf())
+                        kept = level.levelParent->name;
+                }
+                if (!kept.empty() && !framed.contains(kept)) faults = Framing::Check();
+            },
+            seed);
+        if (look.contains("failed") || kept.empty() || framed.contains(kept)) continue;
+        framed.insert(kept);
+        for (const std::string& fault : faults)
+            Fault(file, "layout '" + kept + "' (seed " + std::to_string(seed) + "): " + fault);
+        if (framed.size() == layouts.size()) return;
+    }
+    for (const std::string& layout : layouts)
+        if (!framed.contains(layout))
+            Warn(file, "layout '" + layout + "' did not show under the first " +
+                           std::to_string(kSeedsToTry) + " seeds, so its framing is unchecked");
 }
 
 void ContentCheck::CheckRandomLevelData(const std::string& file) {
@@ -452,7 +565,8 @@ bool ContentCheck::CheckLevel(const std::string& name) {
     const std::size_t faultsBefore = FaultCount();
     const std::string file = "Scenes/" + name + ".json";
     if (!engine::BuildList::Contains(name)) {
-        Fault(file, "the loader lists level '" + name + "', which is not in the build list");
+        Fault(file, "the loader (Scenes/Boot.json) lists level '" + name +
+                        "', which is not in Scenes/BuildList.json");
         return false;
     }
     const std::string roomsFile = "Resources/" + name + ".json";
@@ -470,7 +584,7 @@ bool ContentCheck::CheckLevel(const std::string& name) {
     for (engine::Transform* root : scene->roots())
         for (const engine::Component* component :
              root->gameObject().GetComponentsInChildren<engine::Component>(true))
-            if (kGameSceneSingles.contains(TypeName(*component)))
+            if (LevelList::gameSceneSingles().contains(TypeName(*component)))
                 Fault(file, "object '" + component->gameObject().name + "' holds a " +
                                 TypeName(*component) +
                                 ", which the game scene already has for every level");
@@ -480,19 +594,29 @@ bool ContentCheck::CheckLevel(const std::string& name) {
         if (!grids.emplace(grid->gridId, grid).second)
             Fault(file, "two grids share the id '" + grid->gridId + "'");
 
+    const engine::JsonDocument document = engine::JsonDocument::Load(assets_ / file, file);
+    Placements placements(document);
     std::map<const GridPoint*, std::string> taken;
     for (const GridObject* object : ComponentsIn<GridObject>(*scene)) {
+        const Placements::Placement placement = placements.Of(object->gameObject().name);
+        const int line = placement.line;
         const std::string& who = object->gameObject().name;
         const auto grid = grids.find(object->gridId);
         if (grid == grids.end()) {
-            Fault(file, "grid object '" + who + "': no grid '" + object->gridId + "' in the level");
+            Fault(file,
+                  "grid object " + placement.label + ": no grid '" + object->gridId +
+                      "' in the level",
+                  line);
             continue;
         }
         const GridPoint* point = object->centerOnStart.get();
         if (!point || point->gridId != object->gridId ||
             !point->transform().IsChildOf(grid->second->transform())) {
-            Fault(file, "grid object '" + who + "' does not start on a point of its grid '" +
-                            object->gridId + "'");
+            Fault(file,
+                  "grid object " + placement.label + " at " +
+                      Position(object->transform().position()) +
+                      " does not start on a point of its grid '" + object->gridId + "'",
+                  line);
             continue;
         }
         const auto [at, added] = taken.emplace(point, who);
@@ -509,8 +633,8 @@ std::size_t ContentCheck::FaultCount() const {
                                                   [](const Finding& f) { return f.fault; }));
 }
 
-nlohmann::json ContentCheck::Boot(int level, bool autoplay,
-                                  const std::function<void()>& beforeQuit) {
+nlohmann::json ContentCheck::Boot(int level, bool autoplay, const std::function<void()>& beforeQuit,
+                                  std::uint64_t seed) {
     // Each run gets a store of its own that starts at the level.
     const std::filesystem::path store =
         std::filesystem::temp_directory_path() /
@@ -526,7 +650,7 @@ nlohmann::json ContentCheck::Boot(int level, bool autoplay,
     options.headless = true;
     options.scene = kBootScene;
     options.prefs = store;
-    options.seed = 1;
+    options.seed = seed;
     options.summary = true;
     options.autoplay = autoplay;
     options.levels = autoplay ? 1 : 0;
@@ -572,7 +696,8 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         return;
     }
     if (look["errors"] != 0)
-        Fault(file, "booting into the level logs " + look["errors"].dump() + " errors");
+        Fault(file,
+              "booting into the level logs " + Count(look["errors"].get<std::size_t>(), "error"));
     if (!read) {
         Fault(file, "booted into, the level shows no character to satisfy");
         return;
@@ -598,5 +723,6 @@ void ContentCheck::CheckPlay(int index, const std::string& name) {
         Fault(file, "the autoplayer does not win it (state " + played["state"].dump() + " after " +
                         played["frames"].dump() + " frames)");
     else if (played["errors"] != 0)
-        Fault(file, "playing it to the win logs " + played["errors"].dump() + " errors");
+        Fault(file,
+              "playing it to the win logs " + Count(played["errors"].get<std::size_t>(), "error"));
 }

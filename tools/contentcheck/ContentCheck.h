@@ -11,6 +11,7 @@
 // autoplayer, and set up under many seeds: none may be proven unwinnable or left unsolved,
 // and (over a pass of 2000 set-ups or more) under 2 % won at the start.
 // Each finding names the file (relative to the assets folder) and the fault.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@ class ContentCheck {
         bool fault = true;  // false: a warning, the content still works
         std::string file;
         std::string text;
+        int line = 0;  // the line of the file it is on, 0 when it is about the whole file
     };
 
     // Set-ups of the random level in a plain run; the full pass asks for 10,000.
@@ -44,6 +46,9 @@ class ContentCheck {
 
     // Runs every check on a fresh world; the findings in the order they were found.
     std::vector<Finding> Run();
+
+    // "1 error", "2 errors": a count with its noun.
+    static std::string Count(std::size_t n, const std::string& noun);
 
     // The loader's level list as the launch scene authors it (empty without one).
     const std::vector<std::string>& levels() const { return levels_; }
@@ -68,13 +73,17 @@ class ContentCheck {
     void CheckSeedPass(const std::string& file);
     // A headless run from the launch scene with the stored level index at `level`; its
     // summary, or {"failed": why}.
-    nlohmann::json Boot(int level, bool autoplay, const std::function<void()>& beforeQuit);
+    nlohmann::json Boot(int level, bool autoplay, const std::function<void()>& beforeQuit,
+                        std::uint64_t seed = 1);
+    // Boots into the random level under a few seeds until each of its layouts has shown,
+    // and checks the framing of each.
+    void CheckRandomLayoutsFraming(const std::string& file);
     std::size_t FaultCount() const;
     void CheckSceneReferences(const engine::Scene& scene, const std::string& file);
     // Builds the scene's objects without waking them, so nothing of the game runs.
     engine::Scene* BuildQuietly(const std::string& name, const std::string& file,
                                 bool reportErrors = true);
-    void Fault(const std::string& file, std::string text);
+    void Fault(const std::string& file, std::string text, int line = 0);
     void Warn(const std::string& file, std::string text);
     // Every error logged since the last call becomes a fault of `file`; false when none.
     bool TakeLoggedErrors(const std::string& file);

@@ -41,14 +41,18 @@ int main(int argc, char** argv) {
     engine::Log::Silence();  // the findings say what matters; the game's chatter does not
     ContentCheck check(assets);
     check.SetSeedPass(seeds, jobs);
-    int faults = 0, warnings = 0;
+    std::size_t faults = 0, warnings = 0;
     for (const ContentCheck::Finding& finding : check.Run()) {
         (finding.fault ? faults : warnings)++;
-        std::printf("%s: %s: %s\n", finding.fault ? "fault" : "warning", finding.file.c_str(),
+        const std::string where =
+            finding.line > 0 ? finding.file + ":" + std::to_string(finding.line) : finding.file;
+        std::printf("%s: %s: %s\n", finding.fault ? "fault" : "warning", where.c_str(),
                     finding.text.c_str());
     }
     if (!check.seedPassReport().empty()) std::printf("%s", check.seedPassReport().c_str());
-    std::printf("content check: %zu levels, %d faults, %d warnings\n", check.levels().size(),
-                faults, warnings);
+    std::printf("content check: %s, %s, %s\n",
+                ContentCheck::Count(check.levels().size(), "level").c_str(),
+                ContentCheck::Count(faults, "fault").c_str(),
+                ContentCheck::Count(warnings, "warning").c_str());
     return faults > 0 ? 1 : 0;
 }
