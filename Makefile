@@ -3,7 +3,7 @@ PRESET ?= release
 BIN := build/$(PRESET)/bin
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test play bench seedpass format clean deps-web web serve test-web
+.PHONY: deps configure build test play bench seedpass profile format clean deps-web web serve test-web
 
 # Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
 # prints the command to run and stops).
@@ -45,6 +45,13 @@ bench: build
 # The content check with the random level set up under 10,000 seeds, over JOBS processes.
 seedpass: build
 	$(BIN)/moodgrid_contentcheck --seeds 10000 --jobs $(JOBS)
+
+# The drawing budget: the window, under a virtual display at 540x960, plays the tenth level
+# (from the home screen to its win screen) and prints its summary with the frame times.
+profile: build
+	@store=$$(mktemp -d); echo '{"CurrentLevel": 9}' > $$store/prefs.json; \
+	xvfb-run -a -s "-screen 0 1080x1920x24" $(BIN)/moodgrid --scene Boot --autoplay --levels 1 \
+	  --seed 7 --profile --prefs $$store/prefs.json 2>/dev/null | tail -1; rm -rf $$store
 
 # The browser build (build/web/bin: index.html and what it loads). The first run installs
 # deps/web.txt and builds the third-party libraries from Debian's sources (cached under

@@ -1,6 +1,8 @@
 #include "game/RegisterGame.h"
 
 #include "game/Data/RegisterData.h"
+#include "game/DesignBuild/RegisterDesignBuild.h"
+#include "game/Dummy/RegisterDummy.h"
 #include "game/GameLogic/LevelGenerativeTools/RegisterLevelGenerativeTools.h"
 #include "game/GameLogic/RegisterCoins.h"
 #include "game/GameLogic/RegisterGameLogic.h"
@@ -30,4 +32,6 @@ void RegisterGame() {
     RegisterUI();
     RegisterScripting();
     RegisterSDK();
+    RegisterDesignBuild();
+    RegisterDummy();
 }

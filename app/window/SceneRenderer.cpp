@@ -17,10 +17,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
-#include "engine/render/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpritePop.h"
 #include "engine/render/SpriteRenderer.h"
@@ -34,12 +35,15 @@ namespace {
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
     vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
     gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
@@ -49,6 +53,7 @@ void main() {
 constexpr const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vNormal;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform vec3 uLightColor;
@@ -59,8 +64,9 @@ void main() {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float wrap = dot(n, uLight) * 0.5 + 0.5;
     vec3 ambient = mix(uFloorAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = uColor.rgb * (ambient + uLightColor * wrap * wrap);
-    fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+    vec4 color = uColor * vColor;
+    vec3 lit = color.rgb * (ambient + uLightColor * wrap * wrap);
+    fragColor = vec4(min(lit, vec3(1.0)), color.a);
 }
 )";
 
@@ -91,6 +97,10 @@ void main() {
 }
 )";
 
+// Blob shadows: a cool dark, so that they read as shade on any floor colour.
+const glm::vec4 kShadowColor{0.12f, 0.1f, 0.16f, 1.0f};
+// Shadows lie this far over the floor, so that the floor does not hide them.
+constexpr float kShadowLift = 0.01f;
 // Sprites are drawn this much nearer the camera than where they stand, so that a label
 // floating just over a head is not cut by it.
 constexpr float kSpriteDepthBias = 0.35f;
@@ -180,6 +190,85 @@ struct MeshData {
     }
 };
 
+// Turns every triangle so that it winds counter-clockwise about its vertices' normals, as the
+// hand-made faces do; the generated shapes below need not mind their order.
+void Orient(MeshData& mesh, std::size_t firstIndex) {
+    auto at = [&](std::uint32_t i) {
+        return glm::vec3(mesh.vertices[i * 6], mesh.vertices[i * 6 + 1], mesh.vertices[i * 6 + 2]);
+    };
+    auto normal = [&](std::uint32_t i) {
+        return glm::vec3(mesh.vertices[i * 6 + 3], mesh.vertices[i * 6 + 4],
+                         mesh.vertices[i * 6 + 5]);
+    };
+    for (std::size_t t = firstIndex; t + 2 < mesh.indices.size(); t += 3) {
+        std::uint32_t* tri = &mesh.indices[t];
+        const glm::vec3 face = glm::cross(at(tri[1]) - at(tri[0]), at(tri[2]) - at(tri[0]));
+        if (glm::dot(face, normal(tri[0]) + normal(tri[1]) + normal(tri[2])) < 0)
+            std::swap(tri[1], tri[2]);
+    }
+}
+
+// A grid of (rows + 1) x (columns + 1) vertices from `place(u, v)` in 0..1, in triangles.
+template <typename Place>
+void Grid(MeshData& mesh, int rows, int columns, Place place) {
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size() / 6);
+    const std::size_t firstIndex = mesh.indices.size();
+    for (int i = 0; i <= rows; ++i)
+        for (int j = 0; j <= columns; ++j) {
+            const auto [position, normal] =
+                place(static_cast<float>(i) / static_cast<float>(rows),
+                      static_cast<float>(j) / static_cast<float>(columns));
+            mesh.Vertex(position, normal);
+        }
+    const auto row = static_cast<std::uint32_t>(columns + 1);
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(rows); ++i)
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(columns); ++j) {
+            const std::uint32_t p00 = first + i * row + j;
+            mesh.indices.insert(mesh.indices.end(),
+                                {p00, p00 + row, p00 + row + 1, p00, p00 + row + 1, p00 + 1});
+        }
+    Orient(mesh, firstIndex);
+}
+
+// A ring in the x-z plane (around y), `radius` to the middle of a tube `tube` thick, over
+// the angles `from` to `to` (radians, from +x towards +z).
+void Ring(MeshData& mesh, float radius, float tube, float from, float to, int segments,
+          int tubeSegments) {
+    constexpr float tau = 2.0f * std::numbers::pi_v<float>;
+    Grid(mesh, segments, tubeSegments, [&](float u, float v) {
+        const float a = from + (to - from) * u;
+        const float b = tau * v;
+        const glm::vec3 out{std::cos(a), 0.0f, std::sin(a)};
+        const glm::vec3 normal = out * std::cos(b) + glm::vec3(0, 1, 0) * std::sin(b);
+        return std::pair{out * radius + normal * tube, normal};
+    });
+}
+
+// A box of side 1 with its edges rounded to `radius`: each face a grid whose rows crowd
+// into the rounded strips, pushed out from the inner box along the way to the surface.
+void RoundedBox(MeshData& mesh, float radius, int kCurve) {
+    std::vector<float> steps;  // across a face, from -0.5 to 0.5
+    for (int k = 0; k <= kCurve; ++k)
+        steps.push_back(
+            -0.5f + radius * (1.0f - std::cos(static_cast<float>(k) / static_cast<float>(kCurve) *
+                                              std::numbers::pi_v<float> * 0.5f)));
+    for (int k = kCurve; k >= 0; --k)
+        steps.push_back(-steps[static_cast<std::size_t>(k)]);
+    const int n = static_cast<int>(steps.size()) - 1;
+    const glm::vec3 inner(0.5f - radius);
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5f, 0.5f})
+            Grid(mesh, n, n, [&](float u, float v) {
+                glm::vec3 q;
+                q[axis] = side;
+                q[(axis + 1) % 3] = steps[static_cast<std::size_t>(std::lround(u * n))];
+                q[(axis + 2) % 3] = steps[static_cast<std::size_t>(std::lround(v * n))];
+                const glm::vec3 core = glm::clamp(q, -inner, inner);
+                const glm::vec3 normal = glm::normalize(q - core);
+                return std::pair{core + normal * radius, normal};
+            });
+}
+
 // A hemisphere's outline from its equator (0) to its pole (1 up, -1 down), around centre y.
 void Hemisphere(std::vector<MeshData::Outline>& outline, float centerY, bool upper, int steps) {
     for (int i = 0; i <= steps; ++i) {
@@ -189,6 +278,104 @@ void Hemisphere(std::vector<MeshData::Outline>& outline, float centerY, bool upp
                            centerY + 0.5f * std::sin(angle),
                            {std::cos(angle), std::sin(angle)}});
     }
+}
+
+// How finely the round primitives are cut: around, from equator to pole, around a tube,
+// and over a rounded edge.
+struct Detail {
+    int segments;
+    int rings;
+    int tube;
+    int curve;
+};
+
+struct BuiltShape {
+    MeshData data;
+    bool closed = true;
+};
+
+// Every primitive at one level of detail, by PrimitiveMesh.
+std::vector<BuiltShape> BuildShapes(const Detail& detail) {
+    using engine::PrimitiveMesh;
+    std::vector<BuiltShape> shapes(static_cast<std::size_t>(PrimitiveMesh::Arc) + 1);
+    auto Keep = [&](PrimitiveMesh shape, MeshData&& data, bool closed) {
+        shapes[static_cast<std::size_t>(shape)] = {std::move(data), closed};
+    };
+    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    const int kSegments = detail.segments;
+
+    MeshData box;
+    box.Face(x * 0.5f, x, y, z);
+    box.Face(-x * 0.5f, -x, z, y);
+    box.Face(y * 0.5f, y, z, x);
+    box.Face(-y * 0.5f, -y, x, z);
+    box.Face(z * 0.5f, z, x, y);
+    box.Face(-z * 0.5f, -z, y, x);
+    Keep(PrimitiveMesh::Box, std::move(box), true);
+
+    MeshData sphere;
+    std::vector<MeshData::Outline> round;
+    Hemisphere(round, 0.0f, false, detail.rings);
+    round.pop_back();  // the equator once
+    Hemisphere(round, 0.0f, true, detail.rings);
+    sphere.Lathe(round, kSegments);
+    Keep(PrimitiveMesh::Sphere, std::move(sphere), true);
+
+    MeshData capsule;
+    std::vector<MeshData::Outline> pill;
+    Hemisphere(pill, -0.5f, false, detail.rings);
+    Hemisphere(pill, 0.5f, true, detail.rings);
+    capsule.Lathe(pill, kSegments);
+    Keep(PrimitiveMesh::Capsule, std::move(capsule), true);
+
+    MeshData cylinder;
+    cylinder.Lathe({{0.0f, -1.0f, {0, -1}},
+                    {0.5f, -1.0f, {0, -1}},
+                    {0.5f, -1.0f, {1, 0}},
+                    {0.5f, 1.0f, {1, 0}},
+                    {0.5f, 1.0f, {0, 1}},
+                    {0.0f, 1.0f, {0, 1}}},
+                   kSegments);
+    Keep(PrimitiveMesh::Cylinder, std::move(cylinder), true);
+
+    MeshData plane;
+    plane.Face({0, 0, 0}, y, z, x);
+    Keep(PrimitiveMesh::Plane, std::move(plane), false);
+
+    MeshData quad;
+    quad.Face({0, 0, 0}, -z, y, x);
+    Keep(PrimitiveMesh::Quad, std::move(quad), false);
+
+    MeshData rounded;
+    RoundedBox(rounded, 0.15f, detail.curve);
+    Keep(PrimitiveMesh::RoundedBox, std::move(rounded), true);
+
+    // The slope's normal: out by the height, up by the radius.
+    const glm::vec2 slope = glm::normalize(glm::vec2(1.0f, 0.5f));
+    MeshData cone;
+    cone.Lathe(
+        {{0.0f, -0.5f, {0, -1}}, {0.5f, -0.5f, {0, -1}}, {0.5f, -0.5f, slope}, {0.0f, 0.5f, slope}},
+        kSegments);
+    Keep(PrimitiveMesh::Cone, std::move(cone), true);
+
+    constexpr float tau = 2.0f * std::numbers::pi_v<float>;
+    MeshData torus;
+    Ring(torus, 0.4f, 0.1f, 0.0f, tau, kSegments, detail.tube);
+    Keep(PrimitiveMesh::Torus, std::move(torus), true);
+
+    // The upper half of the ring, turned up into the x-y plane: (x, 0, z) -> (x, -z, 0)
+    // keeps the winding, since it is a rotation.
+    MeshData arc;
+    Ring(arc, 0.4f, 0.1f, -tau * 0.5f, 0.0f, kSegments / 2, detail.tube);
+    for (std::size_t i = 0; i < arc.vertices.size(); i += 3) {
+        const float yy = arc.vertices[i + 1];
+        const float zz = arc.vertices[i + 2];
+        arc.vertices[i + 1] = -zz;
+        arc.vertices[i + 2] = yy;
+    }
+    // Its ends are open: drawn from both sides.
+    Keep(PrimitiveMesh::Arc, std::move(arc), false);
+    return shapes;
 }
 
 // Spreads the colour of each picture's edge into the clear pixels around it, so that
@@ -279,82 +466,55 @@ SceneRenderer::SceneRenderer() {
 
     const unsigned char pixel[] = {255, 255, 255, 255};
     white_ = Upload(pixel, 1, 1, false);
+    BuildShadowTexture();
+}
+
+void SceneRenderer::BuildShadowTexture() {
+    constexpr int kSize = 64;
+    std::vector<unsigned char> pixels(kSize * kSize * 4, 255);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float fall = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            pixels[(y * kSize + x) * 4 + 3] = static_cast<unsigned char>(255.0f * fall * fall);
+        }
+    shadowTexture_ = Upload(pixels.data(), kSize, kSize, true);
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (const Mesh& mesh : meshes_) {
-        glDeleteVertexArrays(1, &mesh.vertexArray);
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteBuffers(1, &mesh.indexBuffer);
-    }
+    for (const std::vector<Mesh>& level : meshes_)
+        for (const Mesh& mesh : level)
+            DeleteMesh(mesh);
+    for (const auto& [model, mesh] : models_)
+        DeleteMesh(mesh);
     for (const auto& [path, texture] : sprites_)
         if (texture.id) glDeleteTextures(1, &texture.id);
     glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &shadowTexture_);
     glDeleteVertexArrays(1, &spriteArray_);
     glDeleteBuffers(1, &spriteBuffer_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(spriteProgram_);
 }
 
-// Every primitive is one unit across: a box of side 1, a sphere of diameter 1, a capsule
-// and a cylinder of radius 0.5 and height 2 along y, a plane of 1 x 1 facing up and a quad
-// of 1 x 1 facing -z (towards a camera in front of it). All centred on the origin.
+// Every primitive is one unit across, as engine::PrimitiveMesh describes them.
 void SceneRenderer::BuildMeshes() {
-    using engine::PrimitiveMesh;
-    meshes_.resize(6);
-    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
-    constexpr int kSegments = 40;
-
-    MeshData box;
-    box.Face(x * 0.5f, x, y, z);
-    box.Face(-x * 0.5f, -x, z, y);
-    box.Face(y * 0.5f, y, z, x);
-    box.Face(-y * 0.5f, -y, x, z);
-    box.Face(z * 0.5f, z, x, y);
-    box.Face(-z * 0.5f, -z, y, x);
-    meshes_[static_cast<int>(PrimitiveMesh::Box)] = MakeMesh(box.vertices, box.indices, true);
-
-    MeshData sphere;
-    std::vector<MeshData::Outline> round;
-    Hemisphere(round, 0.0f, false, 12);
-    round.pop_back();  // the equator once
-    Hemisphere(round, 0.0f, true, 12);
-    sphere.Lathe(round, kSegments);
-    meshes_[static_cast<int>(PrimitiveMesh::Sphere)] =
-        MakeMesh(sphere.vertices, sphere.indices, true);
-
-    MeshData capsule;
-    std::vector<MeshData::Outline> pill;
-    Hemisphere(pill, -0.5f, false, 10);
-    Hemisphere(pill, 0.5f, true, 10);
-    capsule.Lathe(pill, kSegments);
-    meshes_[static_cast<int>(PrimitiveMesh::Capsule)] =
-        MakeMesh(capsule.vertices, capsule.indices, true);
-
-    MeshData cylinder;
-    cylinder.Lathe({{0.0f, -1.0f, {0, -1}},
-                    {0.5f, -1.0f, {0, -1}},
-                    {0.5f, -1.0f, {1, 0}},
-                    {0.5f, 1.0f, {1, 0}},
-                    {0.5f, 1.0f, {0, 1}},
-                    {0.0f, 1.0f, {0, 1}}},
-                   kSegments);
-    meshes_[static_cast<int>(PrimitiveMesh::Cylinder)] =
-        MakeMesh(cylinder.vertices, cylinder.indices, true);
-
-    MeshData plane;
-    plane.Face({0, 0, 0}, y, z, x);
-    meshes_[static_cast<int>(PrimitiveMesh::Plane)] =
-        MakeMesh(plane.vertices, plane.indices, false);
-
-    MeshData quad;
-    quad.Face({0, 0, 0}, -z, y, x);
-    meshes_[static_cast<int>(PrimitiveMesh::Quad)] = MakeMesh(quad.vertices, quad.indices, false);
+    // Fine shapes for what is large on screen; coarse ones for eyes, buttons and the like.
+    const Detail details[kDetails] = {{16, 4, 6, 2}, {8, 2, 4, 1}};
+    for (int level = 0; level < kDetails; ++level) {
+        for (BuiltShape& built : BuildShapes(details[level])) {
+            meshes_[level].push_back(
+                MakeMesh(built.data.vertices, built.data.indices, built.closed, false));
+            shapes_[level].push_back(
+                {std::move(built.data.vertices), std::move(built.data.indices), built.closed});
+        }
+    }
 }
 
 SceneRenderer::Mesh SceneRenderer::MakeMesh(const std::vector<float>& vertices,
-                                            const std::vector<std::uint32_t>& indices,
-                                            bool closed) {
+                                            const std::vector<std::uint32_t>& indices, bool closed,
+                                            bool colored) {
     Mesh mesh;
     mesh.closed = closed;
     mesh.indexCount = static_cast<int>(indices.size());
@@ -369,42 +529,140 @@ SceneRenderer::Mesh SceneRenderer::MakeMesh(const std::vector<float>& vertices,
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
+    const GLsizei stride = (colored ? 10 : 6) * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    // Without colours of its own a mesh takes the constant white of attribute 2.
+    if (colored) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
+    }
     glBindVertexArray(0);
     return mesh;
 }
 
-// The pose of the nearest Animator above (or on) the object, about that object's origin:
-// a happy hop with a squash on landing, or a slow sad breath with a slump forward.
-glm::mat4 SceneRenderer::PoseOf(const engine::Transform& transform) {
-    for (const engine::Transform* t = &transform; t; t = t->parent()) {
-        const auto* animator = t->gameObject().GetComponent<engine::Animator>();
-        if (!animator || !animator->isActiveAndEnabled()) continue;
-        const std::string& state = animator->currentState();
-        const float time = animator->stateTime();
-        constexpr float tau = 2.0f * std::numbers::pi_v<float>;
-        glm::mat4 local(1.0f);
-        if (state == "Bounce") {
-            const float phase = std::fmod(time * 1.6f, 1.0f);
-            const float hop = std::sin(phase * std::numbers::pi_v<float>);
-            const float squash = 1.0f - 0.08f * std::pow(1.0f - hop, 6.0f);
-            local = glm::translate(local, {0.0f, 0.12f * hop, 0.0f});
-            local = glm::scale(local, {2.0f - squash, squash, 2.0f - squash});
-        } else if (state == "Droop") {
-            const float breath = std::sin(time * tau * 0.45f);
-            local = glm::rotate(local, glm::radians(6.0f), {1.0f, 0.0f, 0.0f});
-            local = glm::scale(local, {1.0f, 0.97f + 0.025f * breath, 1.0f});
-        } else {
-            return glm::mat4(1.0f);
-        }
-        const glm::mat4 pivot = t->localToWorldMatrix();
-        return pivot * local * glm::inverse(pivot);
+int SceneRenderer::DetailFor(glm::vec3 size) {
+    const float largest = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
+    return largest < kCoarseBelow ? 1 : 0;
+}
+
+const SceneRenderer::Mesh* SceneRenderer::ModelMesh(const engine::Model& model) {
+    // Assets reloaded: the pointers may name new models.
+    if (modelsGeneration_ != engine::Resources::generation()) {
+        for (auto& [key, mesh] : models_)
+            DeleteMesh(mesh);
+        models_.clear();
+        modelsGeneration_ = engine::Resources::generation();
     }
-    return glm::mat4(1.0f);
+    if (auto found = models_.find(&model); found != models_.end()) return &found->second;
+
+    // All parts in one mesh, each posed and coloured, so that a model is one draw.
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    bool closed = true;
+    for (const engine::Model::Part& part : model.parts) {
+        const auto shape = static_cast<std::size_t>(part.shape);
+        const std::vector<Shape>& shapes = shapes_[DetailFor(part.scale)];
+        if (shape >= shapes.size()) continue;
+        const Shape& source = shapes[shape];
+        closed = closed && source.closed;
+        glm::mat4 pose = glm::translate(glm::mat4(1.0f), part.position);
+        pose *= glm::mat4_cast(engine::Transform::FromEulerDegrees(part.rotation));
+        pose = glm::scale(pose, part.scale);
+        const glm::mat3 normalPose = glm::transpose(glm::inverse(glm::mat3(pose)));
+        const auto first = static_cast<std::uint32_t>(vertices.size() / 10);
+        for (std::size_t i = 0; i + 5 < source.vertices.size(); i += 6) {
+            const glm::vec3 position(pose * glm::vec4(source.vertices[i], source.vertices[i + 1],
+                                                      source.vertices[i + 2], 1));
+            glm::vec3 normal =
+                normalPose *
+                glm::vec3(source.vertices[i + 3], source.vertices[i + 4], source.vertices[i + 5]);
+            const float length = glm::length(normal);
+            if (length > 0) normal /= length;
+            vertices.insert(vertices.end(),
+                            {position.x, position.y, position.z, normal.x, normal.y, normal.z,
+                             part.color.x, part.color.y, part.color.z, part.color.w});
+        }
+        // A mirrored part turns its triangles over, so that all wind alike.
+        const bool mirrored = glm::determinant(glm::mat3(pose)) < 0;
+        for (std::size_t i = 0; i + 2 < source.indices.size(); i += 3) {
+            indices.push_back(first + source.indices[i]);
+            indices.push_back(first + source.indices[i + (mirrored ? 2 : 1)]);
+            indices.push_back(first + source.indices[i + (mirrored ? 1 : 2)]);
+        }
+    }
+    Mesh mesh = MakeMesh(vertices, indices, closed, true);
+    mesh.extent = 0;
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 10)
+        mesh.extent = std::max({mesh.extent, std::abs(vertices[i]), std::abs(vertices[i + 1]),
+                                std::abs(vertices[i + 2])});
+    return &models_.emplace(&model, mesh).first->second;
+}
+
+void SceneRenderer::DeleteMesh(const Mesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+}
+
+void SceneRenderer::DrawRenderer(const engine::MeshRenderer& renderer, const glm::mat4& view) {
+    const engine::Material* material = nullptr;
+    for (const engine::Material* slot : renderer.drawnMaterials())
+        if (slot) {
+            material = slot;
+            break;
+        }
+    const Mesh* mesh = nullptr;
+    glm::vec4 color = material ? material->color : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    if (renderer.model) {
+        // Parts in their own colours, times the material's (white when there is none).
+        mesh = ModelMesh(*renderer.model);
+        if (!material) color = glm::vec4(1.0f);
+    } else {
+        const auto index = static_cast<std::size_t>(renderer.mesh);
+        const std::vector<Mesh>& meshes = meshes_[DetailFor(renderer.transform().lossyScale())];
+        if (index < meshes.size()) mesh = &meshes[index];
+    }
+    if (!mesh || mesh->indexCount == 0) return;
+    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    // Shrunk to nothing (a clip hides a part so): nothing to draw.
+    if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f) return;
+    if (material && material->transparent) {
+        Blended item;
+        item.mesh = mesh;
+        item.model = model;
+        item.color = color;
+        item.depth = (view * model[3]).z;
+        blended_.push_back(item);
+    } else {
+        const glm::vec3 scale = renderer.transform().lossyScale();
+        const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        solids_.push_back({mesh, model, color, largest * mesh->extent});
+    }
+}
+
+void SceneRenderer::AddShadow(const engine::BlobShadow& shadow, const glm::mat4& view,
+                              const glm::vec4& color) {
+    const float strength = shadow.Strength();
+    if (strength <= 0) return;
+    const glm::vec3 at = shadow.transform().position();
+    const float radius = shadow.Radius();
+    const glm::mat3 viewRotation(view);
+    Blended item;
+    item.order = -100;  // under everything else that blends
+    item.texture = shadowTexture_;
+    item.color = glm::vec4(glm::vec3(color), color.w * strength);
+    const glm::vec3 center =
+        glm::vec3(view * glm::vec4(at.x, shadow.floorHeight + kShadowLift, at.z, 1.0f));
+    item.center = center;
+    item.depth = center.z;
+    item.axisX = viewRotation * glm::vec3(2.0f * radius, 0.0f, 0.0f);
+    item.axisY = viewRotation * glm::vec3(0.0f, 0.0f, 2.0f * radius);
+    blended_.push_back(item);
 }
 
 void SceneRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color) {
@@ -466,8 +724,7 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
             const glm::vec3 scale = t.lossyScale();
             const float aspect =
                 static_cast<float>(texture->width) / static_cast<float>(texture->height);
-            const glm::vec3 world = glm::vec3(PoseOf(t) * glm::vec4(t.position(), 1.0f));
-            add(world, glm::vec2(sprite->size * aspect * scale.x, sprite->size * scale.y),
+            add(t.position(), glm::vec2(sprite->size * aspect * scale.x, sprite->size * scale.y),
                 sprite->color, texture->id, sprite->sortingOrder, &t);
         } else if (auto* pop = dynamic_cast<engine::SpritePop*>(&component)) {
             // A pop on a canvas belongs to the user interface, which draws it.
@@ -521,11 +778,13 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     projection_ = camera->ProjectionMatrix();
     viewProjection_ = projection_ * view;
     blended_.clear();
+    solids_.clear();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_);
+    glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     const SceneLighting lighting = SceneLighting::Current();
     glUniform3fv(meshLight_, 1, glm::value_ptr(lighting.towardsLight));
@@ -533,33 +792,21 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     glUniform3fv(meshSkyAmbient_, 1, glm::value_ptr(lighting.skyAmbient));
     glUniform3fv(meshFloorAmbient_, 1, glm::value_ptr(lighting.floorAmbient));
 
-    // Solid meshes now; see-through ones wait to be sorted with the sprites.
+    // Solid meshes now; see-through ones and shadows wait to be sorted with the sprites.
     engine::World::Get().VisitComponents(false, [&](engine::Component& component) {
-        auto* renderer = dynamic_cast<engine::MeshRenderer*>(&component);
-        if (!renderer || !renderer->enabled()) return true;
-        const engine::Material* material = nullptr;
-        for (const engine::Material* slot : renderer->drawnMaterials())
-            if (slot) {
-                material = slot;
-                break;
-            }
-        const glm::vec4 color = material ? material->color : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
-        const engine::Transform& t = renderer->transform();
-        const glm::mat4 model = PoseOf(t) * t.localToWorldMatrix();
-        const int index = static_cast<int>(renderer->mesh);
-        if (index < 0 || index >= static_cast<int>(meshes_.size())) return true;
-        if (material && material->transparent) {
-            Blended item;
-            item.mesh = index;
-            item.model = model;
-            item.color = color;
-            item.depth = (view * model[3]).z;
-            blended_.push_back(item);
-        } else {
-            DrawMesh(meshes_[index], model, color);
-        }
+        if (!component.enabled()) return true;
+        if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(&component))
+            DrawRenderer(*renderer, view);
+        else if (auto* shadow = dynamic_cast<engine::BlobShadow*>(&component))
+            AddShadow(*shadow, view, kShadowColor);
         return true;
     });
+    // Small things first: what they cover of the large ones (floors, walls) then fails the
+    // depth test before it is shaded, which is most of the cost on a software renderer.
+    std::stable_sort(solids_.begin(), solids_.end(),
+                     [](const Solid& a, const Solid& b) { return a.size < b.size; });
+    for (const Solid& solid : solids_)
+        DrawMesh(*solid.mesh, solid.model, solid.color);
 
     CollectSprites(view);
     std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
@@ -572,7 +819,7 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     glDepthMask(GL_FALSE);
     unsigned program = 0;
     for (const Blended& item : blended_) {
-        const unsigned wanted = item.mesh >= 0 ? meshProgram_ : spriteProgram_;
+        const unsigned wanted = item.mesh ? meshProgram_ : spriteProgram_;
         if (wanted != program) {
             program = wanted;
             glUseProgram(program);
@@ -584,8 +831,8 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
                 glBindVertexArray(spriteArray_);
             }
         }
-        if (item.mesh >= 0)
-            DrawMesh(meshes_[item.mesh], item.model, item.color);
+        if (item.mesh)
+            DrawMesh(*item.mesh, item.model, item.color);
         else
             DrawSprite(item);
     }

@@ -1,10 +1,9 @@
 #pragma once
-// Draws the world as the main camera sees it, with OpenGL 3.3: the primitive meshes lit by one
-// soft light, see-through materials after the solid ones (back to front), sprites, particles
-// and pops as pictures facing the camera. Needs a current GL context for its whole life.
-//
-// Animated figures are posed here: the engine only says which state an Animator plays and
-// for how long, and everything drawn under the Animator's object sways or hops with it.
+// Draws the world as the main camera sees it, with OpenGL 3.3: the primitive meshes and the
+// parts of models lit by the scene's light (SceneLighting), soft shadows on the floor,
+// see-through materials after the solid ones (back to front), sprites, particles and pops
+// as pictures. It draws the transforms as they are: whatever moves them (animations, tweens) has
+// done so before. Needs a current GL context for its whole life.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -13,7 +12,9 @@
 #include <vector>
 
 namespace engine {
-class Transform;
+class BlobShadow;
+class MeshRenderer;
+class Model;
 }  // namespace engine
 
 class SceneRenderer {
@@ -52,12 +53,20 @@ class SceneRenderer {
         unsigned indexBuffer = 0;
         int indexCount = 0;
         bool closed = true;  // a solid shape, whose back faces are never seen
+        float extent = 1;    // how far it reaches from its origin, at most, in its own units
+    };
+    // A solid mesh to draw this frame.
+    struct Solid {
+        const Mesh* mesh = nullptr;
+        glm::mat4 model{1.0f};
+        glm::vec4 color{1.0f};
+        float size = 0;  // its extent in the world
     };
     // Something drawn with blending, sorted back to front before drawing.
     struct Blended {
-        int order = 0;    // higher draws over lower
-        float depth = 0;  // along the camera's forward axis
-        int mesh = -1;    // a mesh (with model and color), or a sprite when -1
+        int order = 0;               // higher draws over lower
+        float depth = 0;             // along the camera's forward axis
+        const Mesh* mesh = nullptr;  // a mesh (with model and color), or a sprite when none
         glm::mat4 model{1.0f};
         glm::vec4 color{1.0f};
         unsigned texture = 0;
@@ -67,23 +76,46 @@ class SceneRenderer {
     };
 
     void BuildMeshes();
+    void BuildShadowTexture();
+    // Draws a renderer's mesh or its model's parts; see-through ones wait in blended_.
+    void DrawRenderer(const engine::MeshRenderer& renderer, const glm::mat4& view);
+    void AddShadow(const engine::BlobShadow& shadow, const glm::mat4& view, const glm::vec4& color);
+    // Vertices of position and normal (6 floats), or with a colour too (10 floats).
     static Mesh MakeMesh(const std::vector<float>& vertices,
-                         const std::vector<std::uint32_t>& indices, bool closed);
+                         const std::vector<std::uint32_t>& indices, bool closed, bool colored);
+    static void DeleteMesh(const Mesh& mesh);
+    // The model's parts as one mesh, made on first use.
+    const Mesh* ModelMesh(const engine::Model& model);
     void DrawMesh(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color);
     void DrawSprite(const Blended& sprite);
     void CollectSprites(const glm::mat4& view);
     SpriteTexture LoadSprite(const std::string& path);
-    // The extra pose an Animator above `transform` gives it (identity when none).
-    static glm::mat4 PoseOf(const engine::Transform& transform);
 
     unsigned meshProgram_ = 0;
     unsigned spriteProgram_ = 0;
-    std::vector<Mesh> meshes_;  // by PrimitiveMesh
+    // A primitive as built, before upload.
+    struct Shape {
+        std::vector<float> vertices;
+        std::vector<std::uint32_t> indices;
+        bool closed = true;
+    };
+
+    // Primitives at two levels of detail (fine, coarse), by PrimitiveMesh.
+    static constexpr int kDetails = 2;
+    // Shapes whose largest side is under this many world units are drawn coarse.
+    static constexpr float kCoarseBelow = 0.3f;
+    static int DetailFor(glm::vec3 size);
+    std::vector<Mesh> meshes_[kDetails];
+    std::vector<Shape> shapes_[kDetails];
+    std::map<const engine::Model*, Mesh> models_;
+    std::uint64_t modelsGeneration_ = 0;
     unsigned spriteArray_ = 0;
     unsigned spriteBuffer_ = 0;
     unsigned white_ = 0;
+    unsigned shadowTexture_ = 0;  // a soft round spot, darkest in its middle
     std::map<std::string, SpriteTexture> sprites_;
     std::vector<Blended> blended_;
+    std::vector<Solid> solids_;
     glm::mat4 viewProjection_{1.0f};
     glm::mat4 projection_{1.0f};
     int drawCount_ = 0;

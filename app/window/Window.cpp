@@ -86,6 +86,14 @@ double Micros(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
 }
 
+// Whether the current GL context draws on the processor (Mesa's llvmpipe or softpipe).
+bool SoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    return renderer.find("llvmpipe") != std::string_view::npos ||
+           renderer.find("softpipe") != std::string_view::npos;
+}
+
 // The window's icon: the game's heart-eyes face, when its picture is there.
 void SetIcon(SDL_Window* window) {
     const std::string file =
@@ -266,6 +274,12 @@ bool Window::Open(int width, int height, bool fitDisplay, std::ostream& err, int
         window_ = SDL_CreateWindow("Moodgrid", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width, height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);
+        // A software renderer pays for every sample of every pixel, several times the
+        // drawing's own cost: there the edges stay plain and the frame keeps to its budget.
+        if (context_ && attempt == 0 && SoftwareRenderer()) {
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+        }
     }
     if (!window_) {
         err << "moodgrid: no display to open the window on (" << SDL_GetError()

@@ -7,6 +7,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/ReferenceNaming.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -192,6 +193,7 @@ SceneObject* AsSceneObject(Object& object) {
 }
 
 std::string ReferenceName(const Object* object) {
+    if (const auto* naming = ReferenceNaming::Current()) return (*naming)(object);
     if (auto* sceneObject = dynamic_cast<const SceneObject*>(object)) return sceneObject->name;
     if (auto* component = dynamic_cast<const Component*>(object))
         return component->name() + "/" + component->TypeName();

@@ -39,7 +39,8 @@ void RemapRecord(const std::type_info& type, void* value, const ObjectMap& copie
 bool ReadReferenceId(const Json& value, std::string& id, DataContext& context);
 // The object itself, or the object a component sits on.
 SceneObject* AsSceneObject(Object& object);
-// How a reference is written back: "#" and the name of what it points at.
+// How a reference is written back: "#" and the name of what it points at, or, while a
+// ReferenceNaming is in place, what it says.
 std::string ReferenceName(const Object* object);
 Asset* LoadAsset(const Json& value, DataContext& context);
 std::string AssetPath(const Asset* asset);

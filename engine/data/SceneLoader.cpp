@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/NameSuggestion.h"
+#include "engine/data/ObjectOrigin.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
@@ -108,6 +109,7 @@ SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& poin
                                       NameSuggestion::For(path, NameSuggestion::TemplatePaths())));
             return nullptr;
         }
+        ObjectOrigin::SetTemplate(*object, entry["template"].get<std::string>());
     } else {
         object = &World::Get().CreateObject(name.empty() ? "Object" : name, parent, &scene);
     }
@@ -138,9 +140,10 @@ SceneObject* SceneLoader::BuildObject(const Json& entry, const std::string& poin
     }
     if (entry.contains("id")) {
         DataContext::Scope field(context, "id", "id");
-        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty())
+        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty()) {
             RegisterIds(*object, entry["id"].get<std::string>(), context);
-        else
+            ObjectOrigin::SetId(*object, entry["id"].get<std::string>());
+        } else
             context.Error("expected an id text");
     }
     return object;
@@ -211,9 +214,10 @@ void SceneLoader::ReadComponent(const Json& entry, const std::string& pointer, S
     }
     if (entry.contains("id")) {
         DataContext::Scope field(context, "id", "id");
-        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty())
+        if (entry["id"].is_string() && !entry["id"].get<std::string>().empty()) {
             context.AddId(entry["id"].get<std::string>(), component);
-        else
+            ObjectOrigin::SetId(component, entry["id"].get<std::string>());
+        } else
             context.Error("expected an id text");
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/prefs/Preferences.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -74,58 +75,25 @@ fs::path TemporaryFile(const fs::path& file) {
     return file.parent_path() / (TemporaryPrefix(file) + std::to_string(::getpid()));
 }
 
-// Makes what the folder holds (a rename) survive a power cut. Empty on success.
-std::string FlushFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return "cannot open the folder " + folder.string() + ": " + ErrnoText(errno);
-    std::string fault;
-    // Some filesystems cannot fsync a folder (EINVAL); there is nothing more to do there.
-    if (::fsync(fd) != 0 && errno != EINVAL)
-        fault = "cannot flush the folder " + folder.string() + ": " + ErrnoText(errno);
-    ::close(fd);
+// In the browser the files live in memory; the page keeps the store's folder in IndexedDB
+// and copies it there when asked (Module.moodgridKeepStore, when the page has it).
+void KeepInBrowser() {
 #ifdef __EMSCRIPTEN__
-    // In the browser the files live in memory; the page keeps the store's folder in
-    // IndexedDB, and copies it there now (Module.moodgridKeepStore, when the page has it).
-    if (fault.empty())
-        EM_ASM({
-            if (Module["moodgridKeepStore"]) Module["moodgridKeepStore"]();
-        });
+    EM_ASM({
+        if (Module["moodgridKeepStore"]) Module["moodgridKeepStore"]();
+    });
 #endif
-    return fault;
 }
 
 // Writes `text` to a temporary file beside `file`, flushes it and renames it over `file`, then
 // flushes the folder. Empty on success, else what went wrong (and the temporary file is gone).
 std::string WriteAtomically(const fs::path& file, const std::string& text) {
     const fs::path temporary = TemporaryFile(file);
-    auto fail = [&](const std::string& what, int error) {
-        ::unlink(temporary.c_str());
-        return what + ": " + ErrnoText(error);
-    };
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + temporary.string(), errno);
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            return fail("cannot write " + temporary.string(), error);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        return fail("cannot flush " + temporary.string(), error);
-    }
-    if (::close(fd) != 0) return fail("cannot close " + temporary.string(), errno);
-    if (::rename(temporary.c_str(), file.c_str()) != 0)
-        return fail("cannot rename " + temporary.string() + " over it", errno);
-    return FlushFolder(file.parent_path());
+    if (std::string fault = engine::AtomicFile::WriteFlushed(temporary, text); !fault.empty())
+        return fault;
+    std::string fault = engine::AtomicFile::Replace(temporary, file);
+    if (fault.empty()) KeepInBrowser();
+    return fault;
 }
 
 // Rewrites the whole file with the values in memory; logs a failure (once while it repeats).
@@ -253,7 +221,7 @@ fs::path MoveAside(const fs::path& file, std::string& fault) {
     for (int n = 0; n < 10000; ++n) {
         const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
         if (RenameNoReplace(file, name) == 0) {
-            FlushFolder(file.parent_path());
+            engine::AtomicFile::FlushFolder(file.parent_path());
             return name;
         }
         if (errno == EEXIST) continue;
@@ -261,7 +229,7 @@ fs::path MoveAside(const fs::path& file, std::string& fault) {
             struct stat existing;
             if (::lstat(name.c_str(), &existing) == 0) continue;
             if (::rename(file.c_str(), name.c_str()) == 0) {
-                FlushFolder(file.parent_path());
+                engine::AtomicFile::FlushFolder(file.parent_path());
                 return name;
             }
         }

@@ -1,16 +1,29 @@
 #pragma once
-// Plays named animation states on the object's skinned meshes. The engine keeps only which
-// state plays and for how long; the front end poses the meshes from that.
+// Plays named animation states. Each state names the clip it plays (an AnimationClip asset);
+// while a state plays, its clip poses the objects below the Animator's object every frame:
+// their local position, rotation, scale and colour, as the clip's tracks say. What a clip
+// does not drive stays as it was. A state without a clip only keeps its name and its time.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
+class AnimationClip;
+class MeshRenderer;
+class SpriteRenderer;
+class Transform;
+
 class Animator : public Component {
   public:
-    std::vector<std::string> states;
+    struct State {
+        std::string name;
+        AnimationClip* clip = nullptr;
+    };
+
+    std::vector<State> states;
     std::string defaultState;  // played at Start; none named: the first state
 
     // Plays the state from its start. Asking for the state already playing changes nothing;
@@ -28,7 +41,22 @@ class Animator : public Component {
     void Update() override;
 
   private:
+    // What one track of the playing clip drives, found when the state starts.
+    struct Target {
+        Ref<Transform> transform;
+        Ref<MeshRenderer> mesh;
+        Ref<SpriteRenderer> sprite;
+    };
+
+    const State* FindState(const std::string& stateName) const;
+    void FindTargets();
+    // Poses the targets as the playing clip has them at the current state time; tracks of
+    // one key only when the state starts.
+    void Apply(bool fromStart);
+
     std::string currentState_;
+    const AnimationClip* clip_ = nullptr;
+    std::vector<Target> targets_;  // one per track of clip_
     float stateTime_ = 0;
     int playCount_ = 0;
 };

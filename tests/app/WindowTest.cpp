@@ -104,7 +104,7 @@ std::string Describe(Rgb c) {
 class WindowTest : public testkit::SceneTest {
   protected:
     // Where the torso of the fixture's character `name` lands on a screen of `size`, by the
-    // main camera's own maths over the level as loaded here.
+    // main camera's own maths over the level as loaded here: a point of its lower half.
     static glm::vec2 TorsoOnScreen(const std::string& name, glm::ivec2 size) {
         engine::Screen::SetSize(size.x, size.y);
         for (CharacterBehaviour* character :
@@ -113,7 +113,9 @@ class WindowTest : public testkit::SceneTest {
             auto* torso = character->GetComponentInChildren<engine::SkinnedMeshRenderer>();
             engine::Camera* camera = engine::Camera::main();
             if (!torso || !camera) break;
-            return glm::vec2(camera->WorldToScreenPoint(torso->transform().position()));
+            // Below its middle: the head, hanging or held up, covers the top of it.
+            const glm::vec3 belly = torso->transform().TransformPoint({0.0f, -0.4f, 0.0f});
+            return glm::vec2(camera->WorldToScreenPoint(belly));
         }
         ADD_FAILURE() << "the fixture level has no character '" << name << "' with a torso";
         return {-1, -1};

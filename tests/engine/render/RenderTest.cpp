@@ -358,7 +358,7 @@ TEST_F(RenderTest, TintingOneRendererLeavesTheSharedAssetAndOtherRenderersAlone)
 
 TEST_F(RenderTest, AnimatorStartsItsDefaultStateAndPlaysOnlyKnownStatesWithoutRestarting) {
     Animator& animator = Make("Chef").AddComponent<Animator>();
-    animator.states = {"Idle", "Walk", "Cheer"};
+    animator.states = {{"Idle"}, {"Walk"}, {"Cheer"}};
     animator.defaultState = "Walk";
     EXPECT_EQ(animator.currentState(), "");
     EXPECT_EQ(animator.playCount(), 0);
@@ -424,7 +424,7 @@ class AnimatorStartTest : public RenderTest, public ::testing::WithParamInterfac
 TEST_P(AnimatorStartTest, StartPlaysTheDefaultUnlessAStateIsPlaying) {
     const StartCase& c = GetParam();
     Animator& animator = Make("Chef").AddComponent<Animator>();
-    animator.states = {"Idle", "Walk", "Cheer"};
+    animator.states = {{"Idle"}, {"Walk"}, {"Cheer"}};
     animator.defaultState = c.defaultState;
     if (!c.playedBeforeStart.empty()) animator.Play(c.playedBeforeStart);
     Step();
@@ -495,7 +495,10 @@ TEST_F(RenderTest, RenderTypesLoadFromASceneFileAndCopyWithTheirFields) {
     EXPECT_EQ(skinned.mesh, engine::PrimitiveMesh::Capsule);
     EXPECT_EQ(skinned.sharedMaterials, (std::vector<Material*>{wood, nullptr}));
     Animator& animator = *chef.GetComponent<Animator>();
-    EXPECT_EQ(animator.states, (std::vector<std::string>{"Idle", "Walk", "Cheer"}));
+    std::vector<std::string> stateNames;
+    for (const Animator::State& state : animator.states)
+        stateNames.push_back(state.name);
+    EXPECT_EQ(stateNames, (std::vector<std::string>{"Idle", "Walk", "Cheer"}));
     EXPECT_EQ(animator.defaultState, "Walk");
 
     auto& sprite = *chef.GetComponentInChildren<engine::SpriteRenderer>();
@@ -513,8 +516,8 @@ TEST_F(RenderTest, RenderTypesLoadFromASceneFileAndCopyWithTheirFields) {
         {&camera,
          {"orthographic", "orthographicSize", "fieldOfView", "nearClipPlane", "farClipPlane",
           "backgroundColor"}},
-        {&tableRenderer, {"sharedMaterials", "mesh"}},
-        {&skinned, {"sharedMaterials", "mesh"}},
+        {&tableRenderer, {"sharedMaterials", "mesh", "model"}},
+        {&skinned, {"sharedMaterials", "mesh", "model"}},
         {&animator, {"states", "defaultState"}},
         {&sprite, {"sprite", "color", "size", "sortingOrder"}},
     };

@@ -58,7 +58,7 @@ class CharacterTest : public testkit::SceneTest {
         chef.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
         chef.GetComponent<engine::SphereCollider>()->SetRadius(1.5f);
         auto& animator = chef.AddComponent<engine::Animator>();
-        animator.states = {"Droop", "Bounce"};
+        animator.states = {{"Droop"}, {"Bounce"}};
         auto& mesh = Create("Mesh", &chef);
         mesh.AddComponent<engine::SkinnedMeshRenderer>().sharedMaterials = {&skin};
         character = &chef.AddComponent<CharacterBehaviour>();

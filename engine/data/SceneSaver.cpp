@@ -1,0 +1,537 @@
+#include "engine/data/SceneSaver.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/data/JsonDocument.h"
+#include "engine/data/ObjectOrigin.h"
+#include "engine/data/ReferenceNaming.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/Templates.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+using Ordered = nlohmann::ordered_json;
+
+Ordered ToOrdered(const Json& value) {
+    if (value.is_object()) {
+        Ordered object = Ordered::object();
+        for (const auto& [key, item] : value.items())
+            object[key] = ToOrdered(item);
+        return object;
+    }
+    if (value.is_array()) {
+        Ordered array = Ordered::array();
+        for (const Json& item : value)
+            array.push_back(ToOrdered(item));
+        return array;
+    }
+    return Ordered::parse(value.dump());
+}
+
+// Numbers as a designer writes them: a float field's 0.22 as "0.22", not as the double
+// nearest to the float nearest to 0.22.
+std::string NumberText(const Ordered& value) {
+    if (!value.is_number_float()) return value.dump();
+    const double number = value.get<double>();
+    char buffer[64];
+    const float single = static_cast<float>(number);
+    const auto end = static_cast<double>(single) == number
+                         ? std::to_chars(buffer, buffer + sizeof buffer, single).ptr
+                         : std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+    return std::string(buffer, end);
+}
+
+std::string Inline(const Ordered& value) {
+    if (value.is_object()) {
+        std::string text = "{";
+        bool first = true;
+        for (const auto& [key, item] : value.items()) {
+            text += (first ? "" : ", ") + Ordered(key).dump() + ": " + Inline(item);
+            first = false;
+        }
+        return text + "}";
+    }
+    if (value.is_array()) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < value.size(); ++i)
+            text += (i ? ", " : "") + Inline(value[i]);
+        return text + "]";
+    }
+    return value.is_number() ? NumberText(value) : value.dump();
+}
+
+// One object a line, with its components one a line and its children below it.
+std::string Block(const Ordered& entry, const std::string& indent) {
+    if (!entry.contains("components") && !entry.contains("children")) return indent + Inline(entry);
+    std::string text = indent + "{";
+    bool first = true;
+    for (const auto& [key, item] : entry.items()) {
+        if (key == "components" || key == "children") continue;
+        text += (first ? "" : ", ") + Ordered(key).dump() + ": " + Inline(item);
+        first = false;
+    }
+    for (const char* list : {"components", "children"}) {
+        if (!entry.contains(list)) continue;
+        text += std::string(first ? "\n" : ",\n") + indent + "  \"" + list + "\": [\n";
+        first = false;
+        const Ordered& items = entry[list];
+        for (std::size_t i = 0; i < items.size(); ++i)
+            text += (list == std::string("children") ? Block(items[i], indent + "    ")
+                                                     : indent + "    " + Inline(items[i])) +
+                    (i + 1 < items.size() ? ",\n" : "\n");
+        text += indent + "  ]";
+    }
+    return text + "\n" + indent + "}";
+}
+
+bool Same(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(1e-6f)));
+}
+
+bool Same(glm::quat a, glm::quat b) {
+    return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-7f;
+}
+
+Json WriteVec3(glm::vec3 value) {
+    return FieldTraits<glm::vec3>::Write(value);
+}
+
+const TypeInfo* InfoOf(const Component& component) {
+    return TypeRegistry::Find(std::type_index(typeid(component)));
+}
+
+// The components of an object that a file lists (the transform is the object's own).
+std::vector<const Component*> Listed(const SceneObject& object) {
+    std::vector<const Component*> listed;
+    for (const auto& component : object.components())
+        if (!dynamic_cast<const Transform*>(component.get())) listed.push_back(component.get());
+    return listed;
+}
+
+// Writes one scene: first how its objects map onto their templates, then the entries.
+class Writer {
+  public:
+    using Twins = std::unordered_map<const Object*, const Object*>;
+
+    explicit Writer(const Scene& scene) : scene_(scene) {}
+
+    SceneSaver::Text Run(const std::string& leadingComment) {
+        for (Transform* root : scene_.roots())
+            Classify(root->gameObject());
+        if (!fault_.empty()) return {{}, fault_};
+        ReferenceNaming naming([this](const Object* object) { return Address(object); });
+        // Twice: the first pass finds which objects need a new id, the second writes them.
+        for (int pass = 0; pass < 2; ++pass) {
+            text_.clear();
+            std::string body;
+            for (std::size_t i = 0; i < scene_.roots().size(); ++i) {
+                const Ordered entry = Entry(scene_.roots()[i]->gameObject());
+                body += Block(entry, "    ") + (i + 1 < scene_.roots().size() ? ",\n" : "\n");
+            }
+            text_ = "{\n  \"objects\": [\n" + body + "  ]\n}\n";
+        }
+        if (!fault_.empty()) return {{}, fault_};
+        std::string comment = leadingComment;
+        if (!comment.empty() && comment.back() != '\n') comment += '\n';
+        return {comment + text_, {}};
+    }
+
+  private:
+    void Fault(const std::string& text) {
+        if (fault_.empty()) fault_ = text;
+    }
+
+    void Classify(const SceneObject& object) {
+        entries_.insert(&object);
+        Remember(object);
+        const ObjectOrigin* origin = ObjectOrigin::Of(object);
+        if (origin && !origin->templatePath.empty()) {
+            const SceneObject* original = Templates::Get(origin->templatePath);
+            if (!original) {
+                Fault(fmt::format("'{}': no template '{}'", object.name, origin->templatePath));
+                return;
+            }
+            placements_[&object] = original;
+            Match(object, *original, true, object.name, twins_[&object]);
+            return;
+        }
+        for (Transform* child : object.transform().children())
+            Classify(child->gameObject());
+    }
+
+    void Remember(const SceneObject& object) {
+        auto keep = [this](const Object& kept) {
+            if (const ObjectOrigin* origin = ObjectOrigin::Of(kept);
+                origin && !origin->id.empty()) {
+                ids_[&kept] = origin->id;
+                used_.insert(origin->id);
+            }
+        };
+        keep(object);
+        for (const Component* component : Listed(object))
+            keep(*component);
+    }
+
+    // Pairs an object of a placement with the template's, down the tree.
+    void Match(const SceneObject& copy, const SceneObject& original, bool root,
+               const std::string& path, Twins& twins) {
+        twins[&original] = &copy;
+        twinOf_[&copy] = &original;
+        if (!root) {
+            Remember(copy);
+            const Transform& a = copy.transform();
+            const Transform& b = original.transform();
+            if (!Same(a.localPosition(), b.localPosition()) ||
+                !Same(a.localRotation(), b.localRotation()) ||
+                !Same(a.localScale(), b.localScale()) ||
+                copy.activeSelf() != original.activeSelf() || copy.tag != original.tag ||
+                copy.layer() != original.layer())
+                Fault(
+                    fmt::format("'{}' is a template's child and can change only through its "
+                                "components, not its transform, activity, tag or layer",
+                                path));
+        }
+        const std::vector<const Component*> ours = Listed(copy);
+        const std::vector<const Component*> theirs = Listed(original);
+        std::vector<bool> taken(ours.size(), false);
+        for (const Component* component : theirs) {
+            bool found = false;
+            for (std::size_t i = 0; i < ours.size() && !found; ++i)
+                if (!taken[i] && typeid(*ours[i]) == typeid(*component)) {
+                    taken[i] = found = true;
+                    twins[component] = ours[i];
+                    twinOf_[ours[i]] = component;
+                }
+            if (!found)
+                Fault(fmt::format("'{}': the template's {} was removed", path,
+                                  component->TypeName()));
+        }
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            if (!taken[i]) {
+                if (root)
+                    added_[&copy].push_back(ours[i]);
+                else
+                    Fault(fmt::format("'{}' is a template's child: a {} cannot be added to it",
+                                      path, ours[i]->TypeName()));
+            }
+        std::vector<Transform*> children = copy.transform().children();
+        std::vector<bool> matched(children.size(), false);
+        for (Transform* theirChild : original.transform().children()) {
+            bool found = false;
+            for (std::size_t i = 0; i < children.size() && !found; ++i)
+                if (!matched[i] &&
+                    children[i]->gameObject().name == theirChild->gameObject().name) {
+                    matched[i] = found = true;
+                    Match(children[i]->gameObject(), theirChild->gameObject(), false,
+                          path + "/" + theirChild->gameObject().name, twins);
+                }
+            if (!found)
+                Fault(fmt::format("'{}/{}' of the template was removed", path,
+                                  theirChild->gameObject().name));
+        }
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (!matched[i]) {
+                if (root) {
+                    extraChildren_[&copy].push_back(&children[i]->gameObject());
+                    Classify(children[i]->gameObject());
+                } else {
+                    Fault(fmt::format("'{}' is a template's child: '{}' cannot be added under it",
+                                      path, children[i]->gameObject().name));
+                }
+            }
+    }
+
+    std::string NewId(const std::string& name) {
+        // "New marker" -> "newMarker".
+        std::string base;
+        bool wordStart = false;
+        for (char c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) {
+                wordStart = !base.empty();
+                continue;
+            }
+            base += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStart = false;
+        }
+        if (base.empty()) base = "object";
+        base[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(base[0])));
+        std::string id = base;
+        for (int n = 2; used_.contains(id); ++n)
+            id = base + std::to_string(n);
+        used_.insert(id);
+        return id;
+    }
+
+    std::string IdOf(const Object& object, const std::string& name) {
+        auto found = ids_.find(&object);
+        if (found != ids_.end()) return found->second;
+        // Comparing only: the same object gives the same text, and no id is made for it.
+        if (comparing_) return fmt::format("@{}", static_cast<const void*>(&object));
+        return ids_[&object] = NewId(name);
+    }
+
+    // "#" is the caller's: the id of the entry the object is written in, and the path of
+    // names from there down into a placement.
+    std::string Address(const Object* object) {
+        if (!object) return {};
+        if (const auto* transform = dynamic_cast<const Transform*>(object))
+            object = &transform->gameObject();  // a transform is named by its object
+        if (twinsNow_)
+            if (auto twin = twinsNow_->find(object); twin != twinsNow_->end())
+                object = twin->second;
+        if (const auto* component = dynamic_cast<const Component*>(object)) {
+            if (auto found = ids_.find(component); found != ids_.end()) return found->second;
+            const SceneObject& holder = component->gameObject();
+            // A component of an object written out in full can take an id of its own; one
+            // inside a placement is reached through its object (the loader then finds the
+            // first component of the wanted type there).
+            if (entries_.contains(&holder) && !twinOf_.contains(component))
+                return IdOf(*component, holder.name + component->TypeName());
+            object = &holder;
+        }
+        const auto* target = dynamic_cast<const SceneObject*>(object);
+        if (!target || &target->scene() != &scene_) {
+            Fault(fmt::format("a reference to '{}' leads out of the scene",
+                              target ? target->name : std::string("?")));
+            return "?";
+        }
+        std::string path;
+        const SceneObject* at = target;
+        while (!entries_.contains(at)) {
+            path = "/" + at->name + path;
+            at = &at->transform().parent()->gameObject();
+        }
+        return IdOf(*at, at->name) + path;
+    }
+
+    // The registered fields, in their order; with `only`, just the fields it holds.
+    Ordered Fields(const Component& component, const Ordered* only = nullptr) {
+        Ordered fields = Ordered::object();
+        const TypeInfo* info = InfoOf(component);
+        info->ForEachField(info->fromComponent(const_cast<Component&>(component)),
+                           [&](const FieldInfo& field, const void* owner) {
+                               if (!only || only->contains(field.name))
+                                   fields[field.name] = ToOrdered(field.write(owner));
+                           });
+        return fields;
+    }
+
+    const Component& Fresh(const TypeInfo& info) {
+        auto& made = fresh_[&info];
+        if (!made) made = info.createComponent();
+        return *made;
+    }
+
+    Ordered ComponentEntry(const Component& component) {
+        const TypeInfo* info = InfoOf(component);
+        Ordered entry = {{"type", info ? info->name : component.TypeName()}};
+        if (!info || info->kind != TypeKind::Component) {
+            Fault(fmt::format("'{}': the {} is not a registered component type",
+                              component.gameObject().name, component.TypeName()));
+            return entry;
+        }
+        if (auto found = ids_.find(&component); found != ids_.end()) entry["id"] = found->second;
+        if (!component.enabled()) entry["enabled"] = false;
+        const Ordered defaults = Fields(Fresh(*info));
+        const Ordered fields = Fields(component);
+        for (const auto& [name, value] : fields.items())
+            if (!defaults.contains(name) || defaults.at(name) != value) entry[name] = value;
+        return entry;
+    }
+
+    void TransformKeys(Ordered& entry, const SceneObject& object, glm::vec3 position,
+                       glm::quat rotation, glm::vec3 scale) {
+        const Transform& t = object.transform();
+        if (!Same(t.localPosition(), position))
+            entry["position"] = ToOrdered(WriteVec3(t.localPosition()));
+        if (!Same(t.localRotation(), rotation)) {
+            // Angles as typed: the turn through a quaternion and back leaves 59.99999 of a 60.
+            glm::vec3 degrees = Transform::ToEulerDegrees(t.localRotation());
+            for (int i = 0; i < 3; ++i)
+                degrees[i] = std::round(degrees[i] * 1e4f) / 1e4f + 0.0f;  // no -0
+            entry["rotation"] = ToOrdered(WriteVec3(degrees));
+        }
+        if (!Same(t.localScale(), scale)) entry["scale"] = ToOrdered(WriteVec3(t.localScale()));
+    }
+
+    Ordered Entry(const SceneObject& object) {
+        if (auto placement = placements_.find(&object); placement != placements_.end())
+            return PlacementEntry(object, *placement->second);
+        Ordered entry = {{"name", object.name}};
+        if (auto found = ids_.find(&object); found != ids_.end()) entry["id"] = found->second;
+        if (object.tag != "Untagged") entry["tag"] = object.tag;
+        if (object.layer() != 0) entry["layer"] = object.layer();
+        if (!object.activeSelf()) entry["active"] = false;
+        TransformKeys(entry, object, glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1));
+        Ordered components = Ordered::array();
+        for (const Component* component : Listed(object))
+            components.push_back(ComponentEntry(*component));
+        if (!components.empty()) entry["components"] = components;
+        Ordered children = Ordered::array();
+        for (Transform* child : object.transform().children())
+            children.push_back(Entry(child->gameObject()));
+        if (!children.empty()) entry["children"] = children;
+        return entry;
+    }
+
+    Ordered PlacementEntry(const SceneObject& object, const SceneObject& original) {
+        Ordered entry = {{"template", ObjectOrigin::Of(object)->templatePath}};
+        if (object.name != original.name) entry["name"] = object.name;
+        if (auto found = ids_.find(&object); found != ids_.end()) entry["id"] = found->second;
+        if (object.tag != original.tag) entry["tag"] = object.tag;
+        if (object.layer() != original.layer()) entry["layer"] = object.layer();
+        if (object.activeSelf() != original.activeSelf()) entry["active"] = object.activeSelf();
+        const Transform& t = original.transform();
+        TransformKeys(entry, object, t.localPosition(), t.localRotation(), t.localScale());
+        Ordered set = Ordered::object();
+        twinsNow_ = &twins_.at(&object);
+        Overrides(object, original, "", set);
+        twinsNow_ = nullptr;
+        if (!set.empty()) entry["set"] = set;
+        Ordered components = Ordered::array();
+        for (const Component* component : added_[&object])
+            components.push_back(ComponentEntry(*component));
+        if (!components.empty()) entry["components"] = components;
+        Ordered children = Ordered::array();
+        for (const SceneObject* child : extraChildren_[&object])
+            children.push_back(Entry(*child));
+        if (!children.empty()) entry["children"] = children;
+        return entry;
+    }
+
+    // The fields of the placement's components that differ from the template's, keyed by
+    // "Child/Path/Type" as the loader reads them.
+    void Overrides(const SceneObject& copy, const SceneObject& original, const std::string& path,
+                   Ordered& set) {
+        for (const Component* theirs : Listed(original)) {
+            const auto* ours = static_cast<const Component*>(twinsNow_->at(theirs));
+            const TypeInfo* info = InfoOf(*theirs);
+            if (!info) continue;
+            const std::string key = path + info->name;
+            comparing_ = true;
+            const Ordered mine = Fields(*ours);
+            const Ordered template_ = Fields(*theirs);
+            comparing_ = false;
+            Ordered changed = Ordered::object();
+            for (const auto& [name, value] : mine.items())
+                if (!template_.contains(name) || template_.at(name) != value) changed[name] = value;
+            if (!changed.empty()) {
+                // Written again for the file: what the changed fields refer to gets its id.
+                const Ordered written = Fields(*ours, &changed);
+                for (auto& [name, value] : changed.items())
+                    value = written.at(name);
+            }
+            if (ours->enabled() != theirs->enabled())
+                Fault(
+                    fmt::format("'{}{}': a template's component cannot be switched on or off "
+                                "in a placement",
+                                path, info->name));
+            if (changed.empty()) continue;
+            // The loader sets the last component of the type on the object.
+            const Component* last = nullptr;
+            for (const Component* candidate : Listed(copy))
+                if (typeid(*candidate) == typeid(*ours)) last = candidate;
+            if (last != ours)
+                Fault(fmt::format("'{}': only the last {} of a template's object can be set",
+                                  copy.name, info->name));
+            for (const auto& [name, value] : changed.items())
+                set[key][name] = value;
+        }
+        for (Transform* child : original.transform().children()) {
+            const SceneObject& theirs = child->gameObject();
+            const auto* ours = static_cast<const SceneObject*>(twinsNow_->at(&theirs));
+            Overrides(*ours, theirs, path + theirs.name + "/", set);
+        }
+    }
+
+    const Scene& scene_;
+    std::string text_;
+    std::string fault_;
+    bool comparing_ = false;
+    std::unordered_set<const SceneObject*> entries_;
+    std::unordered_map<const SceneObject*, const SceneObject*> placements_;
+    // Per placement, the template's objects and components -> the placement's; while one
+    // placement's overrides are worked out, its map names the template's references.
+    std::unordered_map<const SceneObject*, Twins> twins_;
+    const Twins* twinsNow_ = nullptr;
+    std::unordered_map<const Object*, const Object*> twinOf_;  // placement's -> template's
+    std::unordered_map<const SceneObject*, std::vector<const Component*>> added_;
+    std::unordered_map<const SceneObject*, std::vector<const SceneObject*>> extraChildren_;
+    std::unordered_map<const Object*, std::string> ids_;
+    std::unordered_set<std::string> used_;
+    std::map<const TypeInfo*, std::unique_ptr<Component>> fresh_;
+};
+
+// Loads the file into a scene of its own that nothing wakes, then drops it; whether it
+// loaded with no error (the errors themselves are on the log).
+std::string CheckLoads(const std::filesystem::path& file, const std::string& name) {
+    const JsonDocument document = JsonDocument::Load(file, name);
+    if (!document.ok()) return name + ": " + document.error();
+    const std::size_t before = Log::Count(LogLevel::Error);
+    World& world = World::Get();
+    Scene& check = world.CreateScene("(checking " + name + ")");
+    world.BeginBatch();
+    SceneLoader::Build(document, check);
+    world.EndBatch({});
+    world.UnloadScene(check);
+    const std::size_t errors = Log::Count(LogLevel::Error) - before;
+    if (errors == 0) return {};
+    return fmt::format("{}: the written scene does not load ({} error{} on the log)", name, errors,
+                       errors == 1 ? "" : "s");
+}
+
+}  // namespace
+
+SceneSaver::Text SceneSaver::Write(const Scene& scene, const std::string& leadingComment) {
+    return Writer(scene).Run(leadingComment);
+}
+
+std::string SceneSaver::Save(const Scene& scene, const std::filesystem::path& file,
+                             const std::string& leadingComment) {
+    const Text written = Write(scene, leadingComment);
+    if (!written.fault.empty()) return file.filename().string() + ": " + written.fault;
+    std::filesystem::path temporary = file;
+    temporary += ".saving";
+    if (std::string fault = AtomicFile::WriteFlushed(temporary, written.text); !fault.empty())
+        return fault;
+    if (std::string fault = CheckLoads(temporary, file.filename().string()); !fault.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return fault;
+    }
+    return AtomicFile::Replace(temporary, file);
+}
+
+std::string SceneSaver::LeadingComment(const std::string& fileText) {
+    std::string comment;
+    std::size_t at = 0;
+    while (at < fileText.size()) {
+        const std::size_t end = fileText.find('\n', at);
+        const std::string line =
+            fileText.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos && line.compare(first, 2, "//") != 0) break;
+        comment += line + "\n";
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return comment;
+}
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+#pragma once
+
+// Adds the design build's camera menu to the field registry.
+void RegisterDesignBuild();

@@ -1,0 +1,139 @@
+// The level editor's core on a copy of the game's assets: Level_1 opened for editing, the
+// pizza's start point changed and the pizza moved as undoable actions (a drag's moves are
+// one step), undo and redo, a save that keeps the comment and the placement, and play from
+// the edited state with a stop back to it exactly.
+#include "app/editor/LevelEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneSaver.h"
+#include "game/RegisterGame.h"
+#include "game/Utils/DragAndDrop/GridObject.h"
+#include "game/Utils/DragAndDrop/GridPoint.h"
+#include "tests/app/TempFolder.h"
+#include "tests/testkit/SceneDump.h"
+#include "tests/testkit/SceneTest.h"
+
+using com::bramvik::tools::GridSystem::GridObject;
+using com::bramvik::tools::GridSystem::GridPoint;
+
+namespace {
+
+class LevelEditorTest : public testkit::SceneTest {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        RegisterGame();
+        std::filesystem::copy(MOODGRID_ASSETS_DIR, assets_.path() / "assets",
+                              std::filesystem::copy_options::recursive);
+        engine::Resources::SetAssetsRoot(assets_.path() / "assets");
+        ASSERT_TRUE(editor_.Open("Level_1"));
+        engine::World::Get().VisitComponents(true, [this](engine::Component& component) {
+            if (component.gameObject().name == "Pizza")
+                if (auto* object = dynamic_cast<GridObject*>(&component)) pizza_ = object;
+            if (auto* point = dynamic_cast<GridPoint*>(&component))
+                if (point->transform().position() == glm::vec3(2, 0, 2)) corner_ = point;
+            return true;
+        });
+        ASSERT_TRUE(pizza_ && corner_);
+        start_ = pizza_->centerOnStart.get();
+    }
+    void TearDown() override {
+        editor_.Close();
+        SceneTest::TearDown();
+    }
+    engine::Json Dump() const { return testkit::SceneDump(*editor_.scene()); }
+    bool SetStartToCorner() {
+        return editor_.Edit(*pizza_, "Start point", [this](engine::Component& component) {
+            static_cast<GridObject&>(component).centerOnStart = corner_;
+        });
+    }
+
+    apptest::TempFolder assets_;
+    LevelEditor editor_;
+    GridObject* pizza_ = nullptr;
+    GridPoint* corner_ = nullptr;
+    GridPoint* start_ = nullptr;
+};
+
+TEST_F(LevelEditorTest, AnEditIsUndoneAndRedoneAndSavedAsThePlacementsOverride) {
+    const engine::Json opened = Dump();
+    ASSERT_TRUE(SetStartToCorner());
+    EXPECT_EQ(pizza_->centerOnStart.get(), corner_);
+    EXPECT_TRUE(editor_.history().unsaved());
+    const engine::Json edited = Dump();
+
+    EXPECT_EQ(editor_.history().nextUndo(), "Start point");
+    ASSERT_TRUE(editor_.history().Undo());
+    EXPECT_EQ(pizza_->centerOnStart.get(), start_);
+    EXPECT_EQ(Dump(), opened);
+    EXPECT_FALSE(editor_.history().unsaved());
+    ASSERT_TRUE(editor_.history().Redo());
+    EXPECT_EQ(Dump(), edited);
+
+    const std::filesystem::path copy = assets_.path() / "Level_1 copy.json";
+    ASSERT_EQ(editor_.Save(copy), "");
+    EXPECT_FALSE(editor_.history().unsaved());
+    const std::string saved = assets_.Read("Level_1 copy.json");
+    EXPECT_TRUE(saved.starts_with("// Level 1: the first need.")) << saved;
+    // The pizza is still one placement line, now with the new start point among its overrides.
+    const std::size_t at = saved.find(R"({"template": "Objects/Pizza")");
+    ASSERT_NE(at, std::string::npos) << saved;
+    const std::string line = saved.substr(at, saved.find('\n', at) - at);
+    EXPECT_NE(line.find(R"("set": {"GridObject": {"centerOnStart": "#a02")"), std::string::npos)
+        << line;
+    EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(LevelEditorTest, TheMovesOfOneDragAreOneStepAndANewEditDropsWhatWasUndone) {
+    engine::SceneObject& object = pizza_->gameObject();
+    const glm::vec3 from = object.transform().localPosition();
+    for (int step = 1; step <= 5; ++step)
+        ASSERT_TRUE(editor_.Move(object, from + glm::vec3(0.2f * step, 0, 0)));
+    editor_.history().Seal();                      // let go
+    ASSERT_TRUE(editor_.Move(object, {9, 0, 9}));  // a second drag
+    ASSERT_TRUE(editor_.history().Undo());
+    EXPECT_EQ(object.transform().localPosition(), from + glm::vec3(1, 0, 0));
+    ASSERT_TRUE(editor_.history().Undo());
+    EXPECT_EQ(object.transform().localPosition(), from);
+    EXPECT_FALSE(editor_.history().canUndo());
+
+    ASSERT_TRUE(editor_.history().Redo());
+    ASSERT_TRUE(SetStartToCorner());
+    EXPECT_FALSE(editor_.history().canRedo());  // the second drag is gone
+    EXPECT_EQ(object.transform().localPosition(), from + glm::vec3(1, 0, 0));
+}
+
+TEST_F(LevelEditorTest, PlayRunsTheEditedLevelAndStopBringsTheEditedStateBackExactly) {
+    ASSERT_TRUE(SetStartToCorner());
+    const engine::Json edited = Dump();
+    editor_.Play();
+    ASSERT_TRUE(editor_.playing());
+    EXPECT_FALSE(SetStartToCorner());  // no edits during play
+    EXPECT_NE(editor_.Save(), "");
+    Step(30);
+    // In play the pizza went to its edited start point.
+    const GridObject* played = nullptr;
+    engine::World::Get().VisitComponents(false, [&](engine::Component& component) {
+        if (component.gameObject().name == "Pizza")
+            if (auto* object = dynamic_cast<GridObject*>(&component)) played = object;
+        return true;
+    });
+    ASSERT_NE(played, nullptr);
+    EXPECT_NE(played, pizza_);
+    EXPECT_EQ(played->transform().position().x, 2.0f);
+    EXPECT_EQ(played->transform().position().z, 2.0f);
+
+    editor_.Stop();
+    EXPECT_FALSE(editor_.playing());
+    EXPECT_EQ(Dump(), edited);
+    ASSERT_TRUE(editor_.history().Undo());  // the history goes on from the edited state
+    EXPECT_EQ(pizza_->centerOnStart.get(), start_);
+}
+
+}  // namespace
