@@ -3,23 +3,29 @@ PRESET ?= release
 BIN := build/$(PRESET)/bin
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test play bench seedpass profile format clean fuzz crash-safety
+.PHONY: deps configure build test play bench seedpass profile format clean fuzz crash-safety \
+  deps-web web serve test-web
 
 # Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
 # prints the command to run and stops).
 deps:
-	@missing=$$(grep -vE '^\s*(#|$$)' deps/debian.txt | while read -r p; do \
-	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q 'install ok installed' || echo "$$p"; \
-	done | tr '\n' ' '); \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "deps: installing $$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	  else \
-	    echo "deps: missing packages; run: sudo apt-get update && sudo apt-get install -y $$missing"; \
-	    exit 1; \
-	  fi; \
-	fi
+	@$(call install_missing,deps/debian.txt)
+
+# $(call install_missing,LIST): installs the packages of LIST that are not installed yet.
+define install_missing
+missing=$$(grep -vE '^\s*(#|$$)' $(1) | while read -r p; do \
+  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q 'install ok installed' || echo "$$p"; \
+done | tr '\n' ' '); \
+if [ -n "$$missing" ]; then \
+  if [ "$$(id -u)" = 0 ]; then \
+    echo "deps: installing $$missing"; \
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+  else \
+    echo "deps: missing packages; run: sudo apt-get update && sudo apt-get install -y $$missing"; \
+    exit 1; \
+  fi; \
+fi
+endef
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -74,6 +80,35 @@ fuzz: deps
 CRASH_TRIALS ?= 600
 crash-safety: build
 	MOODGRID_CRASH_TRIALS=$(CRASH_TRIALS) $(BIN)/app_tests --gtest_filter='CrashSafety.*'
+
+# The browser build (build/web/bin: index.html and what it loads). The first run installs
+# deps/web.txt and builds the third-party libraries from Debian's sources (cached under
+# build/web-thirdparty).
+WEB_BIN := build/web/bin
+ADDRESS ?= 127.0.0.1
+PORT ?= 8080
+
+deps-web: deps
+	@$(call install_missing,deps/web.txt)
+	@command -v npm >/dev/null || { $(call install_missing,deps/web-npm.txt); }
+
+web: deps-web
+	JOBS=$(JOBS) tools/web/build-thirdparty.sh
+	@mkdir -p build/web-node && cp tests/web/package.json tests/web/package-lock.json build/web-node/ && \
+	  cd build/web-node && [ -d node_modules/puppeteer-core ] || \
+	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	@cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# Serves the browser build on ADDRESS:PORT (127.0.0.1:8080; ADDRESS=0.0.0.0 for a phone on
+# the same network).
+serve: web
+	@echo "serve: http://$(ADDRESS):$(PORT)/"
+	python3 -m http.server --bind $(ADDRESS) --directory $(WEB_BIN) $(PORT)
+
+# The engine's and game's tests under node, then the game played in headless Chromium.
+test-web: web
+	ctest --preset web -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -208,6 +208,26 @@ bool Autoplayer::LookForButton() {
     return true;
 }
 
+std::optional<Autoplayer::PlannedDrag> Autoplayer::PlanDrag(const LevelPuzzle& puzzle,
+                                                            std::string& whyNot) {
+    const PuzzleSolver::Plan plan = PuzzleSolver::Solve(puzzle);
+    if (!plan.solved || plan.drags.empty()) {
+        whyNot = "no sequence of drags wins this level";
+        return std::nullopt;
+    }
+    const PuzzleSolver::Drag& drag = plan.drags.front();
+    GridObject* gridObject = puzzle.items()[drag.item].gridObject.get();
+    GridPoint* point = puzzle.points()[drag.point].gridPoint.get();
+    const Grid* grid = gridObject ? GridFinder::FindGridWithID(gridObject->gridId) : nullptr;
+    const std::optional<glm::vec2> from = gridObject ? PressPointOf(*gridObject) : std::nullopt;
+    const std::optional<glm::vec2> to = point && grid ? AimAt(*point, *grid) : std::nullopt;
+    if (!from || !to) {
+        whyNot = "cannot reach " + puzzle.items()[drag.item].name + " with the pointer";
+        return std::nullopt;
+    }
+    return PlannedDrag{gridObject, point, *from, *to, plan.drags.size()};
+}
+
 bool Autoplayer::LookForDrag() {
     if (gaveUp_ || !InPlay() || !Settled()) return false;
     if (const LevelWinHandler* handler = level_.get(); handler && handler->won()) return false;
@@ -220,31 +240,23 @@ bool Autoplayer::LookForDrag() {
         return false;
     }
     wonLooks_ = 0;
-    const PuzzleSolver::Plan plan = PuzzleSolver::Solve(puzzle);
-    if (!plan.solved || plan.drags.empty()) {
-        GiveUp("no sequence of drags wins this level");
+    std::string whyNot;
+    const std::optional<PlannedDrag> planned = PlanDrag(puzzle, whyNot);
+    if (!planned) {
+        GiveUp(whyNot);
         return false;
     }
     if (++levelDrags_ > dragsPerLevel) {
         GiveUp("the level is still not won after " + std::to_string(dragsPerLevel) + " drags");
         return false;
     }
-    const PuzzleSolver::Drag& drag = plan.drags.front();
-    GridObject* gridObject = puzzle.items()[drag.item].gridObject.get();
-    GridPoint* point = puzzle.points()[drag.point].gridPoint.get();
-    const Grid* grid = gridObject ? GridFinder::FindGridWithID(gridObject->gridId) : nullptr;
-    const std::optional<glm::vec2> from = gridObject ? PressPointOf(*gridObject) : std::nullopt;
-    const std::optional<glm::vec2> to = point && grid ? AimAt(*point, *grid) : std::nullopt;
-    if (!from || !to) {
-        GiveUp("cannot reach " + puzzle.items()[drag.item].name + " with the pointer");
-        return false;
-    }
-    engine::Log::Info("autoplay: drag {} to {} ({} drags planned)", gridObject->gameObject().name,
-                      point->gameObject().name, plan.drags.size());
-    dragged_ = gridObject;
-    target_ = point;
-    from_ = *from;
-    to_ = *to;
+    engine::Log::Info("autoplay: drag {} to {} ({} drags planned)",
+                      planned->item->gameObject().name, planned->point->gameObject().name,
+                      planned->dragsPlanned);
+    dragged_ = planned->item;
+    target_ = planned->point;
+    from_ = planned->from;
+    to_ = planned->to;
     doing_ = Doing::Dragging;
     step_ = 0;
     Drag();

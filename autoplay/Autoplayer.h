@@ -5,6 +5,8 @@
 // time towards a plan read from the level as it stands: press on the item, move over a few
 // frames to where its point shows on the screen, release once the phantom stands there,
 // then wait until the drop has settled and plan again.
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "app/replay/FrameInputSource.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 
+class LevelPuzzle;
 class LevelWinHandler;
 namespace engine {
 class Button;
@@ -40,6 +43,18 @@ class Autoplayer : public FrameInputSource {
 
     void WriteFrame(int index) override;
     bool Finished() const override { return levels_ > 0 && wins_.levelsWon() >= levels_; }
+
+    // The first drag of a plan that wins the level as it stands: the item and its point, and
+    // where on the screen to press and to let go. Empty, with `whyNot` said, when no plan
+    // wins it or the pointer cannot reach the item or its point.
+    struct PlannedDrag {
+        com::bramvik::tools::GridSystem::GridObject* item = nullptr;
+        com::bramvik::tools::GridSystem::GridPoint* point = nullptr;
+        glm::vec2 from{0.0f};
+        glm::vec2 to{0.0f};
+        std::size_t dragsPlanned = 0;
+    };
+    static std::optional<PlannedDrag> PlanDrag(const LevelPuzzle& puzzle, std::string& whyNot);
 
     int levelsWon() const { return wins_.levelsWon(); }
     int dragsMade() const { return dragsMade_; }

@@ -1,8 +1,7 @@
 #include "app/window/SceneRenderer.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "app/window/GlApi.h"
+
 #include <stb_image.h>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -31,8 +30,7 @@
 namespace {
 
 // Shader bodies are written for both GL 3.3 core and GLES 3 / WebGL 2: only the version line
-// in front of them differs.
-constexpr const char* kVersionLine = "#version 330 core\n";
+// in front of them (kGlslVersionLine) differs.
 
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -109,7 +107,7 @@ constexpr float kSpriteDepthBias = 0.35f;
 
 unsigned Compile(GLenum stage, const char* body) {
     const GLuint shader = glCreateShader(stage);
-    const char* sources[] = {kVersionLine, body};
+    const char* sources[] = {kGlslVersionLine, body};
     glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;

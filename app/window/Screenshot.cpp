@@ -1,13 +1,12 @@
 #include "app/window/Screenshot.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
 #include <stb_image_write.h>
 
 #include <cstring>
 #include <system_error>
 #include <vector>
 
+#include "app/window/GlApi.h"
 #include "engine/core/Log.h"
 
 bool Screenshot::Save(const std::filesystem::path& file, glm::ivec2 size) {

@@ -1,8 +1,12 @@
 #include "app/window/Window.h"
 
 #include <SDL.h>
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <iostream>
+#endif
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -23,8 +27,10 @@
 #include "app/runner/RunSession.h"
 #include "app/window/DevOverlay.h"
 #include "app/window/GameFrame.h"
+#include "app/window/GlApi.h"
 #include "app/window/InputMapper.h"
 #include "app/window/MixerBackend.h"
+#include "app/window/PageProbe.h"
 #include "app/window/SceneRenderer.h"
 #include "app/window/Screenshot.h"
 #include "app/window/UiRenderer.h"
@@ -45,8 +51,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kFirstLevel = "FixtureLevel";
 constexpr const char* kHeadlessCommand = "moodgrid --headless --scene Boot --summary";
-// How long a minimised window sleeps between looks at its events.
-constexpr int kMinimisedWaitMs = 250;
+#ifdef __EMSCRIPTEN__
+Window* browserWindow = nullptr;  // the window the page plays in
+#endif
+// How long a minimised window sleeps between looks at its events (in the browser it never
+// waits: the page calls no frames while hidden).
+[[maybe_unused]] constexpr int kMinimisedWaitMs = 250;
 
 constexpr const char* kWindowUsage = R"(
 The window: moodgrid [--scene NAME] [options] [--screenshot PATH]
@@ -114,7 +124,7 @@ struct Window::ImGuiSession {
         style.WindowRounding = 8;
         style.FrameRounding = 4;
         ImGui_ImplSDL2_InitForOpenGL(window, context);
-        ImGui_ImplOpenGL3_Init("#version 330 core");
+        ImGui_ImplOpenGL3_Init(kGlslVersionLine);
     }
     ~ImGuiSession() {
         ImGui_ImplOpenGL3_Shutdown();
@@ -237,9 +247,16 @@ bool Window::Open(int width, int height, bool fitDisplay, std::ostream& err, int
         height = fitted.y;
     }
 
+#ifdef __EMSCRIPTEN__
+    // The browser's WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Smooth edges where the display can; without them where it cannot.
@@ -285,26 +302,50 @@ bool Window::Open(int width, int height, bool fitDisplay, std::ostream& err, int
     return true;
 }
 
+// One window run: what it was asked for and everything that lives as long as it plays. On
+// the heap, as in the browser the run outlives Play (the browser calls each frame).
+struct Window::Run {
+    Run(const Request& asked, std::ostream& outStream) : request(asked), out(outStream) {}
+    Request request;
+    std::ostream& out;
+    RunSession session;
+    Window window;
+    std::optional<Autoplayer> autoplayer;
+    std::string scene;
+};
+
 int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     const RunnerOptions& options = request.options;
-    RunSession session;
+    auto run = std::make_unique<Run>(request, out);
+    RunSession& session = run->session;
     session.StartEngine();
     if (!session.UseAssets(options, err)) return 2;
 
     // Set-up: a replay brings its own scene, seed, stored values and frames.
     if (!session.LoadReplay(options, err)) return 2;
-    const std::string scene =
-        session.SceneOr(options.scene.empty() ? DefaultScene() : options.scene);
+    run->scene = session.SceneOr(options.scene.empty() ? DefaultScene() : options.scene);
+    const std::string& scene = run->scene;
     if (scene.empty() || !engine::BuildList::Contains(scene)) {
         err << "moodgrid: scene '" << scene
             << "' is not in the build list; moodgrid --list-scenes lists the scenes\n";
         return 2;
     }
 
-    Window window;
+    Window& window = run->window;
     int exitCode = 0;
-    const int width = request.screenGiven ? options.screenWidth : defaultWidth;
-    const int height = request.screenGiven ? options.screenHeight : defaultHeight;
+    int width = request.screenGiven ? options.screenWidth : defaultWidth;
+    int height = request.screenGiven ? options.screenHeight : defaultHeight;
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the page's canvas, as large as the page lays it out.
+    double cssWidth = 0, cssHeight = 0;
+    if (!request.screenGiven &&
+        emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) ==
+            EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1) {
+        width = static_cast<int>(cssWidth);
+        height = static_cast<int>(cssHeight);
+    }
+#endif
     if (!window.Open(width, height, !request.screenGiven, err, exitCode)) return exitCode;
     window.OpenMixer();
     session.Seed(options);
@@ -327,13 +368,61 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     engine::Screen::SetSize(window.screen_.x, window.screen_.y);
 
     // Watching the autoplayer: it plays through the same input path as the mouse.
-    std::optional<Autoplayer> autoplayer;
-    if (options.autoplay && !session.replay()) autoplayer.emplace(options.levels);
+    if (options.autoplay && !session.replay()) run->autoplayer.emplace(options.levels);
 
     RunSession::LoadFirstScene(scene);
     SDL_ShowWindow(window.window_);
-    window.PlayFrames(request, session, autoplayer ? &*autoplayer : nullptr);
+    window.StartFrames(run->request, session);
+#ifdef __EMSCRIPTEN__
+    // The browser calls one frame at a time, in step with the display; the run lives on
+    // in that loop, and this call does not return.
+    browserWindow = &run->window;
+    emscripten_set_main_loop_arg(&Window::BrowserFrame, run.release(), 0, true);
+    return 0;
+#else
+    while (window.Step(run->request, session, run->autoplayer ? &*run->autoplayer : nullptr)) {
+    }
+    return Finish(*run, err);
+#endif
+}
 
+#ifdef __EMSCRIPTEN__
+// The page's look at the game: PageProbe's JSON, or null before the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* moodgrid_probe() {
+    static std::string described;
+    if (!browserWindow) return nullptr;
+    described = browserWindow->Probe();
+    return described.c_str();
+}
+
+std::string Window::Probe() const {
+    PageProbe::Mapping mapping;
+    mapping.frameOffset = glm::vec2(view_.offset);
+    mapping.drawableHeight = static_cast<float>(drawable_.y);
+    mapping.pixelsPerCss = windowSize_.x > 0
+                               ? static_cast<float>(drawable_.x) / static_cast<float>(windowSize_.x)
+                               : 1.0f;
+    return PageProbe::Describe(mapping);
+}
+
+void Window::BrowserFrame(void* started) {
+    Run* run = static_cast<Run*>(started);
+    if (run->window.Step(run->request, run->session, run->autoplayer ? &*run->autoplayer : nullptr))
+        return;
+    emscripten_cancel_main_loop();
+    browserWindow = nullptr;
+    Finish(*run, std::cerr);
+    delete run;
+}
+#endif
+
+int Window::Finish(Run& run, std::ostream& err) {
+    const Request& request = run.request;
+    const RunnerOptions& options = request.options;
+    RunSession& session = run.session;
+    Window& window = run.window;
+    const std::string& scene = run.scene;
+    std::ostream& out = run.out;
     // Quit before the last frame was reached: the picture is of the world as it was left.
     if (request.screenshot && !window.screenshotSaved_) {
         window.Draw();
@@ -387,23 +476,31 @@ void Window::ReadRefreshRate() {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(0.985 / refresh));
 }
 
-void Window::PlayFrames(const Request& request, RunSession& session, Autoplayer* autoplayer) {
-    const RunnerOptions& options = request.options;
-    engine::World& world = engine::World::Get();
+void Window::StartFrames(const Request& request, const RunSession& session) {
     // A replay ends with its recording, or sooner where --frames says so.
-    const bool limited = session.replay() || request.framesGiven;
+    limited_ = session.replay() || request.framesGiven;
     const int recorded = session.replay() ? static_cast<int>(session.replay()->frames.size()) : 0;
-    const int frameLimit = !session.replay()     ? options.frames
-                           : request.framesGiven ? std::min(options.frames, recorded)
-                                                 : recorded;
+    frameLimit_ = !session.replay()     ? request.options.frames
+                  : request.framesGiven ? std::min(request.options.frames, recorded)
+                                        : recorded;
+    frame_ = 0;
     ReadRefreshRate();
     previous_ = Clock::now();
-    for (int frame = 0; !limited || frame < frameLimit;) {
+}
+
+bool Window::Step(const Request& request, RunSession& session, Autoplayer* autoplayer) {
+    const RunnerOptions& options = request.options;
+    engine::World& world = engine::World::Get();
+    const int frame = frame_;
+    if (limited_ && frame >= frameLimit_) return false;
+    {
         const auto frameStart = Clock::now();
-        if (!HandleEvents()) break;
+        if (!HandleEvents()) return false;
         if (minimised_) {
+#ifndef __EMSCRIPTEN__
             SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
-            continue;
+#endif
+            return true;
         }
 
         // The frame's input: the replay's, the autoplayer's or the mouse's and fingers'.
@@ -418,7 +515,7 @@ void Window::PlayFrames(const Request& request, RunSession& session, Autoplayer*
             mapper_.TakeFrame();  // the autoplayer has the pointer
             screen_ = view_.size;
             autoplayer->WriteFrame(frame);
-            if (autoplayer->Finished()) break;
+            if (autoplayer->Finished()) return false;
         } else {
             screen_ = view_.size;
             engine::Input::SetFrame(mapper_.TakeFrame());
@@ -436,7 +533,7 @@ void Window::PlayFrames(const Request& request, RunSession& session, Autoplayer*
         if (options.profile) glFinish();
         const auto drawEnd = Clock::now();
 
-        const bool last = limited && frame + 1 == frameLimit;
+        const bool last = limited_ && frame + 1 == frameLimit_;
         if (request.screenshot && last) {
             screenshotSaved_ = true;
             screenshotFailed_ = !Screenshot::Save(*request.screenshot, drawable_);
@@ -446,10 +543,14 @@ void Window::PlayFrames(const Request& request, RunSession& session, Autoplayer*
         logicProfile_.Add(Micros(drawStart - logicStart));
         drawProfile_.Add(Micros(drawEnd - drawStart));
         overlay_->AddFrame(Micros(drawStart - logicStart), Micros(drawEnd - drawStart));
+        // The browser paces its own calls; the desktop loop waits out the display interval.
+#ifndef __EMSCRIPTEN__
         std::this_thread::sleep_until(frameStart + interval_);
+#endif
         frameProfile_.Add(Micros(Clock::now() - frameStart));
-        ++frame;
+        ++frame_;
     }
+    return true;
 }
 
 bool Window::HandleEvents() {

@@ -17,6 +17,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/runner/FrameProfile.h"
 #include "app/runner/RunnerOptions.h"
@@ -65,6 +66,7 @@ class Window {
   private:
     using Clock = std::chrono::steady_clock;
     struct ImGuiSession;
+    struct Run;
 
     Window();
     ~Window();
@@ -82,8 +84,22 @@ class Window {
     // The pace of the display the window is on.
     void ReadRefreshRate();
 
-    // The frames until the window is closed, the limit is reached or the input has finished.
-    void PlayFrames(const Request& request, RunSession& session, Autoplayer* autoplayer);
+    // The frames: StartFrames before the first; each Step runs one, and is false (running
+    // none) once the window is closed, the limit is reached or the input has finished.
+    void StartFrames(const Request& request, const RunSession& session);
+    bool Step(const Request& request, RunSession& session, Autoplayer* autoplayer);
+    // The end of a run: its last picture, the report and the exit code.
+    static int Finish(Run& run, std::ostream& err);
+#ifdef __EMSCRIPTEN__
+    // The browser's per-frame call: one Step of the run; its end once Step says so.
+    static void BrowserFrame(void* run);
+
+  public:
+    // The page's look at the screen (PageProbe), in the page's CSS pixels.
+    std::string Probe() const;
+
+  private:
+#endif
     // Input: the window's events; false once the player quits.
     bool HandleEvents();
     // Minimised or hidden, the game pauses as a phone app in the background does.
@@ -114,6 +130,9 @@ class Window {
     glm::ivec2 screen_{0};        // the game's screen: the frame's, or a replay's recorded one
     Clock::duration interval_{};  // one display interval
     Clock::time_point previous_;  // the start of the last frame run
+    int frame_ = 0;               // the frames run so far
+    int frameLimit_ = 0;          // where a limited run stops
+    bool limited_ = false;
     bool minimised_ = false;
     bool screenshotSaved_ = false;
     bool screenshotFailed_ = false;

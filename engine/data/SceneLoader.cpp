@@ -249,8 +249,10 @@ void SceneLoader::ApplyOverrides(const Json& overrides, SceneObject& instance,
             continue;
         }
         Component* component = nullptr;
-        for (const auto& candidate : object->components())
-            if (std::type_index(typeid(*candidate)) == info->type) component = candidate.get();
+        for (const auto& candidate : object->components()) {
+            const Component& held = *candidate;  // typeid of a plain reference: no call in it
+            if (std::type_index(typeid(held)) == info->type) component = candidate.get();
+        }
         if (!component) {
             context.Error(fmt::format("'{}' has no {}", object->name, typeName));
             continue;

@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -103,6 +106,16 @@ std::string KeepBeside(const fs::path& file, const std::string& bytes, fs::path&
     return "every name " + base + "-N is taken";
 }
 
+// In the browser the files live in memory; the page keeps the store's folder in IndexedDB
+// and copies it there when asked (Module.moodgridKeepStore, when the page has it).
+void KeepInBrowser() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module["moodgridKeepStore"]) Module["moodgridKeepStore"]();
+    });
+#endif
+}
+
 // Rewrites the whole file with the values in memory; logs a failure (once while it repeats).
 void Save(Store& store) {
     if (store.file.empty() || !store.dirty) return;
@@ -128,6 +141,7 @@ void Save(Store& store) {
         fault = SafeFile::WriteAtomically(store.file, document.dump(2) + "\n");
     }
     if (fault.empty()) {
+        KeepInBrowser();
         store.dirty = false;
         if (!store.lastWriteFault.empty())
             Log::Info("prefs: saved {} again; it holds every value", store.file.string());
@@ -264,13 +278,26 @@ ReadResult ReadStore(const fs::path& file, std::map<std::string, int, std::less<
     return ReadResult::Loaded;
 }
 
+// rename(2) that fails with EEXIST rather than replace `to`; ENOSYS where the C library
+// cannot (the browser's has no renameat2), and the caller checks first itself.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef __EMSCRIPTEN__
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#else
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#endif
+}
+
 // Renames `file` to "<file>.broken-<stamp>" (or with "-1", "-2", ...), never over another
 // file. Returns the new name, or empty with `fault` set.
 fs::path MoveAside(const fs::path& file, std::string& fault) {
     const std::string base = file.string() + ".broken-" + BrokenStamp();
     for (int n = 0; n < 10000; ++n) {
         const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+        if (RenameNoReplace(file, name) == 0) {
             SafeFile::FlushFolder(file.parent_path());
             return name;
         }

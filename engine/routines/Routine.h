@@ -13,10 +13,11 @@
 // disabling only the component does not; an error inside a routine ends that routine
 // alone. Keep each co_await a plain statement, and never make a capturing lambda a
 // routine (its captures would dangle).
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/routines/Coroutine.h"
 
 namespace engine {
 
@@ -35,14 +36,14 @@ class Routine {
         Component* owner = nullptr;  // set when started; for the error line
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(CoroutineHandle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        SuspendAlways initial_suspend() noexcept { return {}; }
+        SuspendAlways final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = CoroutineHandle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle handle) : handle_(handle) {}

@@ -158,7 +158,7 @@ TEST_F(RefTest, AReusedSlotDoesNotReviveAnOldRef) {
     EXPECT_FALSE(oldMarker);
     EXPECT_EQ(oldObject, nullptr);
     EXPECT_FALSE(oldObject == Ref<SceneObject>(reused));
-    EXPECT_THROW(oldObject->name, engine::MissingReference);
+    EXPECT_THROW((void)oldObject->name, engine::MissingReference);
     EXPECT_EQ(Ref<Marker>(newMarker).get(), newMarker);
 
     // Across a reset as well: generations only grow.

@@ -353,6 +353,9 @@ TEST_F(PreferencesTest, FailedWriteLogsOneErrorAndKeepsTheValueInMemory) {
 // ---- leftovers of killed writes ------------------------------------------------------------
 
 TEST_F(PreferencesTest, LeftoverTemporaryFilesAreRemovedOnOpen) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no processes to fork or kill under node";
+#endif
     WriteBytes(File(), R"({"Coins": 5})");
     pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
@@ -390,6 +393,9 @@ struct ChildProgress {
 }
 
 TEST_F(PreferencesTest, KilledWritesLeaveTheOldOrTheNewValuesNeverABrokenFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no processes to fork or kill under node";
+#endif
     void* shared = ::mmap(nullptr, sizeof(ChildProgress), PROT_READ | PROT_WRITE,
                           MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(shared, MAP_FAILED);

@@ -542,7 +542,9 @@ TEST_F(RenderTest, RenderTypesLoadFromASceneFileAndCopyWithTheirFields) {
         const auto to = copy.GetComponentsInChildren<engine::Component>(true);
         ASSERT_EQ(from.size(), to.size()) << original->name;
         for (std::size_t i = 0; i < from.size(); ++i) {
-            EXPECT_EQ(typeid(*from[i]), typeid(*to[i]));
+            const engine::Component& source = *from[i];
+            const engine::Component& copied = *to[i];
+            EXPECT_EQ(typeid(source), typeid(copied));
             EXPECT_EQ(from[i]->enabled(), to[i]->enabled()) << from[i]->TypeName();
             EXPECT_EQ(Saved(*from[i]), Saved(*to[i])) << from[i]->TypeName();
         }
