@@ -14,5 +14,13 @@ void BillboardSprite::Update() {
 void BillboardSprite::LateUpdate() {
     engine::Transform* camera = mainCamera.get();
     if (!camera) return;
-    transform().LookAt(camera->position(), glm::vec3(0, 1, 0));
+    engine::Transform& self = transform();
+    const glm::vec3 at = camera->position();
+    const glm::mat4 parent = self.parent() ? self.parent()->localToWorldMatrix() : glm::mat4(1);
+    if (turned_ && turned_->camera == at && turned_->parent == parent &&
+        turned_->localPosition == self.localPosition() &&
+        turned_->localRotation == self.localRotation())
+        return;
+    self.LookAt(at, glm::vec3(0, 1, 0));
+    turned_ = Turned{at, parent, self.localPosition(), self.localRotation()};
 }

@@ -2,6 +2,11 @@
 // Turns its object to face the camera, after all per-frame updates, so that the picture
 // drawn in the object's plane (a label, an emoji) always looks at the player. It faces the
 // camera's position, not its viewing direction. Outside play it does nothing.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -15,4 +20,16 @@ class BillboardSprite : public engine::Component {
 
     void Update() override;
     void LateUpdate() override;
+
+  private:
+    // What the last turn was worked out from: while the camera, the parent's place and the
+    // object's own local pose stay the same, the turn it made still holds, and it is not
+    // made again (a turn marks the object moved for the physics).
+    struct Turned {
+        glm::vec3 camera{};
+        glm::mat4 parent{};
+        glm::vec3 localPosition{};
+        glm::quat localRotation{};
+    };
+    std::optional<Turned> turned_;
 };

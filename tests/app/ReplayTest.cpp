@@ -358,6 +358,12 @@ x.XOpenDisplay.argtypes = [ctypes.c_char_p]
 d = x.XOpenDisplay(None)
 if not d:
     sys.exit(77)
+# A window can go while it is looked at (SDL makes and drops windows as it starts); Xlib's
+# own handler would end the script then, so errors are ignored and the search goes on.
+ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+ignore_errors = ErrorHandler(lambda display, event: 0)
+x.XSetErrorHandler.argtypes = [ErrorHandler]
+x.XSetErrorHandler(ignore_errors)
 x.XDefaultRootWindow.restype = ctypes.c_ulong
 x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
 x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4

@@ -160,6 +160,38 @@ TEST_F(FollowersTest, ABillboardFindsTheMainCameraOnceAndFacesItsPositionEvenFro
     EXPECT_TRUE(Near(inFront.transform().forward(), glm::normalize(glm::vec3(0, 10, 10))));
 }
 
+// A billboard turns only when what it faces from could have changed; each of those changes
+// alone must turn it again.
+TEST_F(FollowersTest, ABillboardTurnsAgainWhenItsParentTheCameraOrItsOwnPoseChanges) {
+    auto& cameraObject = Create("Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.AddComponent<engine::Camera>();
+    cameraObject.transform().SetPosition({0, 10, -10});
+    auto& holder = Create("Holder");
+    auto& label = Create("Label", &holder);
+    label.transform().SetLocalPosition({1, 0, 0});
+    label.AddComponent<BillboardSprite>();
+    const auto facesTheCamera = [&] {
+        const glm::vec3 toCamera =
+            glm::normalize(cameraObject.transform().position() - label.transform().position());
+        return Near(label.transform().forward(), toCamera, 1e-4f);
+    };
+    Step();
+    EXPECT_TRUE(facesTheCamera());
+    holder.transform().SetRotation(Turned());  // the parent turns, the label's pose stays
+    Step();
+    EXPECT_TRUE(facesTheCamera()) << "after the parent turned";
+    holder.transform().SetPosition({3, 0, 2});
+    Step();
+    EXPECT_TRUE(facesTheCamera()) << "after the parent moved";
+    cameraObject.transform().SetPosition({-6, 4, 8});
+    Step();
+    EXPECT_TRUE(facesTheCamera()) << "after the camera moved";
+    label.transform().SetLocalRotation(Turned());  // something else turned it away
+    Step();
+    EXPECT_TRUE(facesTheCamera()) << "after its own rotation was changed";
+}
+
 TEST_F(FollowersTest, CopyCameraOrthoZoomCopiesTheSizeAfterTheUpdates) {
     auto& source = Create("Source").AddComponent<engine::Camera>();
     auto& copy = Create("Copy").AddComponent<engine::Camera>();
