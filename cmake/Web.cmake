@@ -12,7 +12,7 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH "${MOODGRID_WEB_PREFIX}")
 list(APPEND CMAKE_PREFIX_PATH "${MOODGRID_WEB_PREFIX}")
 
-# emscripten's C++ library has its coroutines as a technical specification still, and
+# emscripten's C++ library still has its coroutines under std::experimental, and
 # exceptions only when asked for.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

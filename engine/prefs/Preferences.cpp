@@ -73,10 +73,6 @@ Store& TheStore() {
     return store;
 }
 
-std::string ErrnoText(int error) {
-    return SafeFile::ErrnoText(error);
-}
-
 // A store of four integers; anything bigger is not one.
 constexpr std::size_t kMaxStoreBytes = 1 << 20;
 // Past this depth a value is certainly not an integer; the parse stops there.
@@ -310,7 +306,7 @@ fs::path MoveAside(const fs::path& file, std::string& fault) {
                 return name;
             }
         }
-        fault = ErrnoText(errno);
+        fault = SafeFile::ErrnoText(errno);
         return {};
     }
     fault = "every name " + base + "-N is taken";
@@ -391,7 +387,7 @@ void Preferences::OpenTemporary() {
     std::string folder = (base / "moodgrid-prefs-XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
         Log::Error("prefs: cannot make a temporary folder in {}: {}; the values stay in memory",
-                   base.string(), ErrnoText(errno));
+                   base.string(), SafeFile::ErrnoText(errno));
         return;
     }
     store.temporaryFolder = folder;

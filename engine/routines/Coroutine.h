@@ -1,7 +1,7 @@
 #pragma once
 // The coroutine types the routines are made of. Toolchains whose C++ library has no
-// <coroutine> yet (the browser build's) still ship the same types as a technical
-// specification, in <experimental/coroutine>; the routines use whichever is there.
+// <coroutine> yet (the browser build's) still ship the same types as an experimental
+// feature, in <experimental/coroutine>; the routines use whichever is there.
 #if __has_include(<coroutine>)
 #include <coroutine>
 #define MOODGRID_COROUTINE_NAMESPACE std

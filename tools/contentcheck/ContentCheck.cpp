@@ -446,11 +446,9 @@ void ContentCheck::CheckRandomLayoutsFraming(const std::string& file) {
             [&] {
                 const auto* randomizer = engine::Component::FindObjectOfType<LevelXRandomizer>();
                 if (!randomizer) return;
-                for (const Level& level : randomizer->levelParents) {
+                for (const Level& level : randomizer->levelParents)
                     if (level.levelParent) layouts.insert(level.levelParent->name);
-                    if (level.levelParent && level.levelParent->activeSelf())
-                        kept = level.levelParent->name;
-                }
+                kept = SeedPass::KeptLayout();
                 if (!kept.empty() && !framed.contains(kept)) faults = Framing::Check();
             },
             seed);

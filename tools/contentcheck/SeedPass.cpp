@@ -87,6 +87,15 @@ void SeedPass::Tally::Add(const SetUp& setUp, std::uint64_t seed) {
     if (setUp.drags == 1) oneDrag++;
 }
 
+std::string SeedPass::KeptLayout() {
+    std::string kept;
+    if (auto* randomizer = engine::Component::FindObjectOfType<LevelXRandomizer>())
+        for (const Level& level : randomizer->levelParents)
+            if (level.levelParent && level.levelParent->activeSelf())
+                kept = level.levelParent->name;
+    return kept;
+}
+
 SeedPass::SetUp SeedPass::Run(const std::string& scene, std::uint64_t seed) {
     engine::World& world = engine::World::Get();
     world.Reset();
@@ -99,10 +108,7 @@ SeedPass::SetUp SeedPass::Run(const std::string& scene, std::uint64_t seed) {
     }
     for (int i = 0; i < kFramesToSettle; ++i)
         world.Frame(engine::Time::headlessStep);
-    if (auto* randomizer = engine::Component::FindObjectOfType<LevelXRandomizer>())
-        for (const Level& level : randomizer->levelParents)
-            if (level.levelParent && level.levelParent->activeSelf())
-                result.layout = level.levelParent->name;
+    result.layout = KeptLayout();
 
     const LevelPuzzle puzzle = LevelPuzzle::FromWorld();
     for (std::size_t i = 0; i < puzzle.items().size(); ++i) {

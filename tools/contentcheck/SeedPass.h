@@ -33,6 +33,8 @@ class SeedPass {
         int jobs = 1;
     };
 
+    // The name of the layout the loaded random level's randomizer kept; empty without one.
+    static std::string KeptLayout();
     // Sets the scene up once under the seed, in this process (the world is reset first).
     static SetUp Run(const std::string& scene, std::uint64_t seed);
     // Seeds first .. first + count - 1 over `jobs` processes.

@@ -38,7 +38,7 @@ using com::bramvik::tools::GridSystem::GridObject;
 using com::bramvik::tools::GridSystem::GridPoint;
 using engine::SceneObject;
 
-struct LayoutSpec {
+struct LayoutPlan {
     int characters = 2;
     std::vector<NegatingStatus*> objects;
     int characterPoints = 4;
@@ -98,7 +98,7 @@ class LevelXRandomizerTest : public testkit::SceneTest {
     }
 
     // Builds the layouts and the randomizer in one batch and wakes them as a load does.
-    Built Build(const std::vector<LayoutSpec>& layouts, int disabledLimit,
+    Built Build(const std::vector<LayoutPlan>& layouts, int disabledLimit,
                 std::vector<CharacterStatus*> statuses) {
         Built built;
         // The camera rig stands in the game scene, loaded before the level.
@@ -114,23 +114,23 @@ class LevelXRandomizerTest : public testkit::SceneTest {
         rooms.clear();
         SceneObject& levelRoot = Create("Level");
         for (std::size_t l = 0; l < layouts.size(); ++l) {
-            const LayoutSpec& spec = layouts[l];
+            const LayoutPlan& plan = layouts[l];
             SceneObject& parent = Create("Layout " + std::to_string(l), &levelRoot);
             built.parents.push_back(&parent);
-            Grid& characterGrid = MakeGrid("chars", parent, spec.characterPoints,
-                                           spec.savedCharacterPoints, glm::vec3(0, 0, 0));
-            MakeGrid("objs", parent, spec.objectPoints, -1, glm::vec3(0, 0, 2));
+            Grid& characterGrid = MakeGrid("chars", parent, plan.characterPoints,
+                                           plan.savedCharacterPoints, glm::vec3(0, 0, 0));
+            MakeGrid("objs", parent, plan.objectPoints, -1, glm::vec3(0, 0, 2));
             built.characterGrids.push_back(&characterGrid);
             built.characters.emplace_back();
             built.objects.emplace_back();
-            for (int c = 0; c < spec.characters; ++c)
+            for (int c = 0; c < plan.characters; ++c)
                 built.characters.back().push_back(&MakeItem(
                     "Character " + std::to_string(c), parent, "chars",
                     characterGrid.gridPoints.empty() ? nullptr : characterGrid.gridPoints[0].get(),
                     true, nullptr));
-            for (std::size_t o = 0; o < spec.objects.size(); ++o)
+            for (std::size_t o = 0; o < plan.objects.size(); ++o)
                 built.objects.back().push_back(&MakeItem("Object " + std::to_string(o), parent,
-                                                         "objs", nullptr, false, spec.objects[o]));
+                                                         "objs", nullptr, false, plan.objects[o]));
             auto info = std::make_unique<RoomsInfo>();
             info->roomsInScene.push_back({"room" + std::to_string(l),
                                           glm::vec3(static_cast<float>(l), 1, 2), 8,
