@@ -50,6 +50,7 @@ struct Progress {
     std::atomic<int> frame;       // the frame about to be stepped
     std::atomic<int> winFrame;    // the first frame after the one in which the index advanced
     std::atomic<int> coinsAtWin;  // the coin counter's total in that frame
+    std::atomic<int> holdAfter;   // the child waits before any later frame (-1: never)
 };
 
 // The autoplayer, watching the game between frames: once the level index has advanced, the
@@ -65,6 +66,10 @@ class WatchedAutoplayer : public FrameInputSource {
             progress_.winFrame = index;
         }
         progress_.frame = index;
+        // A loaded machine can delay the kill by many milliseconds, long enough to play
+        // another whole level: the child holds here until the kill lands.
+        while (progress_.holdAfter >= 0 && index > progress_.holdAfter)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         player_.WriteFrame(index);
     }
     bool Finished() const override { return player_.Finished(); }
@@ -75,8 +80,10 @@ class WatchedAutoplayer : public FrameInputSource {
     int startLevel_;
 };
 
-// Plays one level on `store` in a child process; the parent may kill it.
-pid_t PlayOneLevel(const fs::path& store, int startLevel, Progress& progress) {
+// Plays one level on `store` in a child process; the parent may kill it, once it is past
+// frame `holdAfter` (where it then waits), or at any moment before.
+pid_t PlayOneLevel(const fs::path& store, int startLevel, Progress& progress, int holdAfter = -1) {
+    progress.holdAfter = holdAfter;
     progress.frame = -1;
     progress.winFrame = -1;
     progress.coinsAtWin = -1;
@@ -173,7 +180,7 @@ TEST(CrashSafety, KillsAroundLevelEndsNeverLoseWhatWasEarned) {
 
         // The same, killed.
         const int killFrame = std::max(0, winFrame + frameOffset(random));
-        const pid_t child = PlayOneLevel(store, before.level, *progress);
+        const pid_t child = PlayOneLevel(store, before.level, *progress, killFrame);
         ASSERT_GT(child, 0);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool exited = false;
