@@ -5,6 +5,9 @@
 #include <map>
 #include <set>
 
+#include "app/runner/LevelList.h"
+#include "app/runner/RunSession.h"
+#include "app/runner/RunnerOptions.h"
 #include "engine/core/FileWatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
@@ -12,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/BuildList.h"
 #include "engine/data/DataContext.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/ObjectOrigin.h"
@@ -122,6 +126,7 @@ bool LevelEditor::Open(const std::string& sceneName) {
         return false;
     }
     watcher_ = std::make_unique<engine::FileWatcher>(SceneFile());
+    RememberFilePoses();
     return true;
 }
 
@@ -493,6 +498,7 @@ std::string LevelEditor::SnapToPoint(engine::SceneObject& object, GridPoint& poi
     t.SetLocalPosition(t.parent() ? glm::vec3(glm::inverse(t.parent()->localToWorldMatrix()) *
                                               glm::vec4(target, 1))
                                   : target);
+    t.SetRotation(point.rotation());
     gridObject->centerOnStart = &point;
     return Commit(label, before);
 }
@@ -655,7 +661,13 @@ std::string LevelEditor::RunOperation(engine::Component& component, const std::s
 
 void LevelEditor::Play() {
     EndDrag();
-    engine::EditMode::Play();
+    // A level cannot run alone: it plays inside its game scene, as the loader leaves it.
+    std::string host;
+    if (RunSession::IsLevel(sceneName_)) {
+        host = LevelList::Read(RunnerOptions::bootScene).gameScene();
+        if (!engine::BuildList::Contains(host) || host == sceneName_) host.clear();
+    }
+    engine::EditMode::Play(host);
 }
 
 void LevelEditor::Stop() {
@@ -668,18 +680,52 @@ bool LevelEditor::playing() const {
 
 // --- Files -------------------------------------------------------------------------------
 
+void LevelEditor::RememberFilePoses() {
+    filePoses_.clear();
+    for (engine::SceneObject* object : Objects())
+        if (object->GetComponent<GridObject>())
+            filePoses_[PathOf(*object)] = {object->transform().localPosition(),
+                                           object->transform().localRotation()};
+}
+
 std::string LevelEditor::Save(const std::filesystem::path& file) {
     lastFault_.clear();
     if (playing()) return Refuse("stop the play before saving");
     EndDrag();
     const engine::Scene* edited = scene();
     if (!edited) return Refuse("no scene is open");
+    // A character or object on its start point is put there when the level starts, so it
+    // is written with the pose its file gave it: a drag onto another point changes only
+    // its start point.
+    struct Held {
+        engine::SceneObject* object;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    std::vector<Held> held;
+    for (engine::SceneObject* object : Objects()) {
+        const GridObject* gridObject = object->GetComponent<GridObject>();
+        const auto pose = filePoses_.find(PathOf(*object));
+        if (!gridObject || !gridObject->centerOnStart || pose == filePoses_.end()) continue;
+        if (glm::length(object->transform().position() - gridObject->centerOnStart->point()) >
+            1e-4f)
+            continue;
+        engine::Transform& t = object->transform();
+        held.push_back({object, t.localPosition(), t.localRotation()});
+        t.SetLocalPosition(pose->second.position);
+        t.SetLocalRotation(pose->second.rotation);
+    }
     const std::filesystem::path target = file.empty() ? SceneFile() : file;
-    const std::string fault =
-        engine::SceneSaver::Save(*edited, target, engine::SceneSaver::LeadingComment(fileText_));
+    const std::string fault = engine::SceneSaver::Save(
+        *edited, target, engine::SceneSaver::LeadingComment(fileText_), fileText_);
+    for (const Held& each : held) {
+        each.object->transform().SetLocalPosition(each.position);
+        each.object->transform().SetLocalRotation(each.rotation);
+    }
     if (!fault.empty()) return Refuse(fault);
     history_.MarkSaved();
-    if (file.empty() || std::filesystem::equivalent(target, SceneFile())) {
+    std::error_code error;
+    if (file.empty() || std::filesystem::equivalent(target, SceneFile(), error)) {
         engine::SafeFile::Read(SceneFile(), kMaxSceneBytes, fileText_);
         if (watcher_) watcher_->Rebase();
     }
@@ -703,6 +749,7 @@ std::string LevelEditor::ReloadFromDisk() {
     return Step("Reload " + sceneName_ + " from disk", [&] {
         fileText_ = text;
         Load(text);
+        RememberFilePoses();
         return std::string();
     });
 }

@@ -14,11 +14,13 @@
 // The steps return an empty string on success, or the reason they were refused.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "app/editor/EditHistory.h"
@@ -168,6 +170,12 @@ class LevelEditor {
     std::string ReferencePath(const engine::Object* object) const;
     std::vector<engine::Json> AssetCandidates(const engine::FieldType& type) const;
     static std::vector<engine::Json> SoundCandidates();
+    // The poses the file gives its characters and objects (those with a GridObject).
+    void RememberFilePoses();
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
 
     std::string sceneName_;
     std::string fileText_;  // the file as last opened, reloaded or saved
@@ -176,4 +184,5 @@ class LevelEditor {
     EditHistory history_;
     std::unique_ptr<engine::FileWatcher> watcher_;
     std::unique_ptr<Pending> drag_;
+    std::map<std::string, Pose> filePoses_;  // by path, as last opened or reloaded
 };
