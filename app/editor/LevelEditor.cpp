@@ -105,6 +105,7 @@ struct LevelEditor::Pending {
     std::string path;
     std::string label;
     std::string before;
+    std::string selectedBefore;
 };
 
 LevelEditor::LevelEditor() = default;
@@ -177,14 +178,29 @@ void LevelEditor::Load(const std::string& text) {
                            engine::JsonDocument::Parse(text, "Scenes/" + sceneName_ + ".json"));
 }
 
-std::string LevelEditor::Commit(const std::string& label, const std::string& before) {
+std::string LevelEditor::Commit(const std::string& label, const std::string& before,
+                                const std::string& selectedBefore) {
     std::string fault;
     const std::string after = Text(fault);
     if (!fault.empty()) {
         Load(before);
+        selectedPath_ = selectedBefore;
         return Refuse(label + ": " + fault);
     }
-    history_.Record({label, [this, after] { Load(after); }, [this, before] { Load(before); }});
+    // The scene is made anew from the text it now has, as undo and redo will make it: what
+    // the steps leave behind besides the text (a grid's edit-time gathering) cannot then
+    // differ between doing a step and redoing it.
+    Load(after);
+    const std::string selectedAfter = selectedPath_;
+    history_.Record({label,
+                     [this, after, selectedAfter] {
+                         Load(after);
+                         selectedPath_ = selectedAfter;
+                     },
+                     [this, before, selectedBefore] {
+                         Load(before);
+                         selectedPath_ = selectedBefore;
+                     }});
     return {};
 }
 
@@ -197,12 +213,14 @@ std::string LevelEditor::Step(const std::string& label,
     const std::string before = Text(fault);
     if (!fault.empty())
         return Refuse(label + ": the scene cannot be written as it stands: " + fault);
+    const std::string selectedBefore = selectedPath_;
     fault = change();
     if (!fault.empty()) {
         Load(before);  // whatever the change had begun
+        selectedPath_ = selectedBefore;
         return Refuse(label + ": " + fault);
     }
-    return Commit(label, before);
+    return Commit(label, before, selectedBefore);
 }
 
 bool LevelEditor::Undo() {
@@ -432,7 +450,8 @@ bool LevelEditor::Move(engine::SceneObject& object, glm::vec3 localPosition) {
             Refuse("Move " + object.name + ": the scene cannot be written as it stands: " + fault);
             return false;
         }
-        drag_ = std::make_unique<Pending>(Pending{path, "Move " + object.name, std::move(before)});
+        drag_ = std::make_unique<Pending>(
+            Pending{path, "Move " + object.name, std::move(before), selectedPath_});
     }
     object.transform().SetLocalPosition(localPosition);
     return true;
@@ -441,7 +460,7 @@ bool LevelEditor::Move(engine::SceneObject& object, glm::vec3 localPosition) {
 void LevelEditor::EndDrag() {
     if (!drag_) return;
     const std::unique_ptr<Pending> drag = std::move(drag_);
-    Commit(drag->label, drag->before);
+    Commit(drag->label, drag->before, drag->selectedBefore);
 }
 
 LevelEditor::GridPoint* LevelEditor::PointNear(glm::vec3 worldPosition,
@@ -483,8 +502,10 @@ std::string LevelEditor::SnapToPoint(engine::SceneObject& object, GridPoint& poi
     const std::string path = PathOf(object);
     const std::string label = "Snap " + object.name + " to " + point.gameObject().name;
     std::string before;
+    std::string selectedBefore = selectedPath_;
     if (drag_ && drag_->path == path) {
         before = std::move(drag_->before);  // one step with the drag that brought it here
+        selectedBefore = drag_->selectedBefore;
         drag_.reset();
     } else {
         EndDrag();
@@ -500,7 +521,7 @@ std::string LevelEditor::SnapToPoint(engine::SceneObject& object, GridPoint& poi
                                   : target);
     t.SetRotation(point.rotation());
     gridObject->centerOnStart = &point;
-    return Commit(label, before);
+    return Commit(label, before, selectedBefore);
 }
 
 // --- Hierarchy ---------------------------------------------------------------------------
@@ -510,9 +531,9 @@ std::string LevelEditor::Rename(engine::SceneObject& object, const std::string& 
     const bool wasSelected = selected() == &object;
     const std::string fault = Step("Rename " + object.name, [&] {
         object.name = name;
+        if (wasSelected) Select(&object);
         return std::string();
     });
-    if (fault.empty() && wasSelected) Select(&object);
     return fault;
 }
 
@@ -524,9 +545,9 @@ std::string LevelEditor::Reparent(engine::SceneObject& object, engine::SceneObje
     const std::string fault = Step("Reparent " + object.name, [&] {
         object.transform().SetParent(newParent ? &newParent->transform() : nullptr, true);
         if (index >= 0) object.transform().SetSiblingIndex(index);
+        if (wasSelected) Select(&object);
         return std::string();
     });
-    if (fault.empty() && wasSelected) Select(&object);
     return fault;
 }
 
@@ -538,20 +559,19 @@ std::string LevelEditor::SetActive(engine::SceneObject& object, bool active) {
 }
 
 std::string LevelEditor::Duplicate(engine::SceneObject& object) {
-    engine::SceneObject* copy = nullptr;
-    const std::string fault = Step("Duplicate " + object.name, [&] {
-        copy = &engine::Instantiate(object, object.transform().parent(), &object.scene());
-        CopyPlacements(object, *copy);
-        copy->transform().SetSiblingIndex(object.transform().GetSiblingIndex() + 1);
+    return Step("Duplicate " + object.name, [&] {
+        engine::SceneObject& copy =
+            engine::Instantiate(object, object.transform().parent(), &object.scene());
+        CopyPlacements(object, copy);
+        copy.transform().SetSiblingIndex(object.transform().GetSiblingIndex() + 1);
+        Select(&copy);
         return std::string();
     });
-    if (fault.empty()) Select(copy);
-    return fault;
 }
 
 std::string LevelEditor::Delete(engine::SceneObject& object) {
-    if (selected() && IsInside(*selected(), object)) Select(nullptr);
     return Step("Delete " + object.name, [&] {
+        if (selected() && IsInside(*selected(), object)) Select(nullptr);
         // A grid's saved list loses the deleted points rather than keep empty entries.
         for (engine::SceneObject* each : Objects())
             if (Grid* grid = each->GetComponent<Grid>())
@@ -565,16 +585,14 @@ std::string LevelEditor::Delete(engine::SceneObject& object) {
 
 std::string LevelEditor::AddFromTemplate(const std::string& templatePath,
                                          engine::SceneObject* parent) {
-    engine::SceneObject* added = nullptr;
-    const std::string fault = Step("Add " + templatePath, [&] {
-        engine::Scene* edited = scene();
-        added = engine::Instantiate(templatePath, parent ? &parent->transform() : nullptr, edited);
+    return Step("Add " + templatePath, [&] {
+        engine::SceneObject* added =
+            engine::Instantiate(templatePath, parent ? &parent->transform() : nullptr, scene());
         if (!added) return "no template '" + templatePath + "'";
         engine::ObjectOrigin::SetTemplate(*added, templatePath);
+        Select(added);
         return std::string();
     });
-    if (fault.empty()) Select(added);
-    return fault;
 }
 
 std::vector<std::string> LevelEditor::Templates() {

@@ -5,11 +5,12 @@
 // disk. The window's panels drive it; tests drive it headless.
 //
 // Every step keeps the scene's saved text from before and after it, and undo or redo loads
-// that text back. A step the file format cannot say (a template's own child renamed or
+// that text back; the step itself ends by loading its text too, so a step and its redo
+// leave the very same scene. A step the file format cannot say (a template's own child renamed or
 // deleted) is refused at once, with the reason, and the scene is left as it was. Because
-// undo and redo make the scene's objects anew, nothing outside should keep pointers to them
-// across a step: the selection is kept by object path ("Grid/Point 3"), and the window finds
-// its objects again through selected() and Find().
+// every step, undo and redo make the scene's objects anew, nothing outside should keep
+// pointers to them across one: the selection is kept by object path ("Grid/Point 3"), and the
+// window finds its objects again through selected() and Find().
 //
 // The steps return an empty string on success, or the reason they were refused.
 #include <filesystem>
@@ -160,8 +161,10 @@ class LevelEditor {
     // step: the scene's text before and after it kept for undo and redo.
     std::string Step(const std::string& label, const std::function<std::string()>& change);
     // Keeps the step made since `before`, or refuses it when the scene can no longer be
-    // written (the scene then goes back to `before`).
-    std::string Commit(const std::string& label, const std::string& before);
+    // written (the scene then goes back to `before`). Undo gives back the selection of
+    // before the step, redo the one after it.
+    std::string Commit(const std::string& label, const std::string& before,
+                       const std::string& selectedBefore);
     std::string Refuse(std::string reason);
     // The edited scene's saved text, or a fault.
     std::string Text(std::string& fault) const;

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -147,8 +147,8 @@ class Writer {
             std::string body;
             for (std::size_t i = 0; i < scene_.roots().size(); ++i) {
                 written_.push_back(Entry(scene_.roots()[i]->gameObject()));
-                body += Block(written_.back(), "    ") +
-                        (i + 1 < scene_.roots().size() ? ",\n" : "\n");
+                body +=
+                    Block(written_.back(), "    ") + (i + 1 < scene_.roots().size() ? ",\n" : "\n");
             }
             text_ = "{\n  \"objects\": [\n" + body + "  ]\n}\n";
         }
@@ -248,7 +248,7 @@ class Writer {
                           path + "/" + theirChild->gameObject().name, twins);
                 }
             if (!found)
-                Fault(fmt::format("'{}/{}' of the template was removed", path,
+                Fault(fmt::format("'{}/{}' of the template was removed or renamed", path,
                                   theirChild->gameObject().name));
         }
         for (std::size_t i = 0; i < children.size(); ++i)
@@ -667,11 +667,11 @@ SceneSaver::Text Keep(Writer& writer, const SceneSaver::Text& plain, const std::
         for (std::size_t j = next; j < theirs->size() && !found; ++j)
             if ((*theirs)[j] == ours[i]) found = j;
         if (i > 0)
-            text += last && found && *found == *last + 1
-                        ? fileText.substr(layout.entries[*last].second,
-                                          layout.entries[*found].first -
-                                              layout.entries[*last].second)
-                        : separator;
+            text +=
+                last && found && *found == *last + 1
+                    ? fileText.substr(layout.entries[*last].second,
+                                      layout.entries[*found].first - layout.entries[*last].second)
+                    : separator;
         if (found) {
             const auto [begin, end] = layout.entries[*found];
             text += fileText.substr(begin, end - begin);

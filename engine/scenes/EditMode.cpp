@@ -42,7 +42,8 @@ void EditMode::Play(std::string_view hostScene) {
         if (world.scenes()[i].get() == world.activeScene()) activeIndex = i;
     world.SetScenesAside();
     world.SetEditing(false);
-    const bool hosted = !hostScene.empty() && SceneManager::LoadNow(hostScene, LoadSceneMode::Single);
+    const bool hosted =
+        !hostScene.empty() && SceneManager::LoadNow(hostScene, LoadSceneMode::Single);
     const auto& edited = world.scenesAside();
     for (std::size_t i = 0; i < edited.size(); ++i) {
         Scene& scene = world.CreateScene(edited[i]->name());

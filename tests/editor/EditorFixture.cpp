@@ -41,4 +41,10 @@ engine::Json EditorFixture::Dump() {
     return SceneDump::Read();
 }
 
+std::string EditorFixture::Difference(const engine::Json& a, const engine::Json& b) {
+    if (a == b) return {};
+    const std::string patch = engine::Json::diff(a, b).dump();
+    return patch.size() > 1500 ? patch.substr(0, 1500) + "..." : patch;
+}
+
 }  // namespace editortest

@@ -27,6 +27,8 @@ class EditorFixture : public testkit::SceneTest {
     static void WriteText(const std::filesystem::path& file, const std::string& text);
     // The world as the runner's scene dump gives it.
     static engine::Json Dump();
+    // Empty when the two are equal, else the start of the patch from `a` to `b`.
+    static std::string Difference(const engine::Json& a, const engine::Json& b);
 
     apptest::TempFolder folder_;
     LevelEditor editor_;

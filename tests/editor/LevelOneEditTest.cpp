@@ -31,14 +31,13 @@ class LevelOneEditTest : public editortest::EditorFixture {
         editor_.Update();  // the window's first frame
     }
     GridObject& Pizza() const { return *editor_.Find("Pizza")->GetComponent<GridObject>(); }
-    std::string StartOfPizza() const {
-        return editor_.PathOf(Pizza().centerOnStart->gameObject());
-    }
+    std::string StartOfPizza() const { return editor_.PathOf(Pizza().centerOnStart->gameObject()); }
     // Drags the pizza in ten frames to just beside `target` and lets it go there.
     std::string DragPizzaTo(glm::vec3 target) {
         const glm::vec3 from = Pizza().transform().position();
         for (int frame = 1; frame <= 10; ++frame) {
-            const glm::vec3 at = from + (target + glm::vec3(0.3f, 0, -0.2f) - from) * (frame / 10.0f);
+            const glm::vec3 at =
+                from + (target + glm::vec3(0.3f, 0, -0.2f) - from) * (frame / 10.0f);
             if (!editor_.Move(Pizza().gameObject(), at)) return editor_.lastFault();
             editor_.Update();
         }
@@ -71,10 +70,10 @@ TEST_F(LevelOneEditTest, ThePizzaDraggedOntoAnotherPointIsSavedAsAChangedStartPo
     EXPECT_EQ(editor_.history().nextUndo(), "Snap Pizza to " + editor_.Find(moved)->name);
 
     ASSERT_TRUE(editor_.Undo());  // the drag and the snap are one step
-    EXPECT_EQ(Dump(), opened);
+    EXPECT_EQ(Difference(opened, Dump()), "");
     EXPECT_FALSE(editor_.history().canUndo());
     ASSERT_TRUE(editor_.Redo());
-    EXPECT_EQ(Dump(), dragged);
+    EXPECT_EQ(Difference(dragged, Dump()), "");
     EXPECT_EQ(StartOfPizza(), moved);
 
     ASSERT_EQ(editor_.Save(), "");
@@ -134,7 +133,7 @@ TEST_F(LevelOneEditTest, PlayRunsTheEditedLevelInsideTheGameSceneAndStopGivesItB
 
     editor_.Stop();
     EXPECT_FALSE(editor_.playing());
-    EXPECT_EQ(Dump(), edited);
+    EXPECT_EQ(Difference(edited, Dump()), "");
     ASSERT_TRUE(editor_.Undo());  // the history goes on from the edited state
     EXPECT_EQ(StartOfPizza(), "Grid/Point 5");
 }

@@ -50,8 +50,9 @@ TEST_F(SaveFidelityTest, AnEditRewritesOnlyTheEntryItTouched) {
         if (before[i] != after[i]) changed.push_back(i);
     ASSERT_EQ(changed.size(), 1u);
     // The placement keeps its words: its template, its position as typed, the new name.
-    EXPECT_EQ(after[changed[0]],
-              R"(  {"template": "Rooms/Window", "name": "Right window", "position": [1.65, 0, 3]},)");
+    EXPECT_EQ(
+        after[changed[0]],
+        R"(  {"template": "Rooms/Window", "name": "Right window", "position": [1.65, 0, 3]},)");
 }
 
 TEST_F(SaveFidelityTest, KeysTypedAtTheirDefaultStayWhileTheyAreStillTheDefault) {
