@@ -337,10 +337,22 @@ std::vector<const engine::FieldInfo*> LevelEditor::FieldsOf(const engine::Compon
 
 std::string LevelEditor::ReferencePath(const engine::Object* object) const {
     if (!object) return {};
-    if (const auto* component = dynamic_cast<const engine::Component*>(object))
-        return PathOf(component->gameObject());
-    if (const auto* object_ = dynamic_cast<const engine::SceneObject*>(object))
-        return PathOf(*object_);
+    if (const auto* component = dynamic_cast<const engine::Component*>(object)) {
+        // "Chef:SoundOnHook[2]": the third of its type on the object, so that a reference
+        // read back names this very component.
+        const engine::SceneObject& holder = component->gameObject();
+        const engine::TypeInfo* info =
+            engine::TypeRegistry::Find(std::type_index(typeid(*component)));
+        const std::string type = info ? info->name : component->TypeName();
+        int before = 0;
+        for (const auto& other : holder.components()) {
+            if (other.get() == component) break;
+            if (typeid(*other) == typeid(*component)) before++;
+        }
+        return PathOf(holder) + ":" + type + (before > 0 ? "[" + std::to_string(before) + "]" : "");
+    }
+    if (const auto* sceneObject = dynamic_cast<const engine::SceneObject*>(object))
+        return PathOf(*sceneObject);
     return {};
 }
 
@@ -377,8 +389,11 @@ std::string LevelEditor::SetField(engine::Component& component, std::string_view
     engine::DataContext::Collector collector(false);
     {
         engine::DataContext context(document);
-        for (engine::SceneObject* object : Objects())
+        for (engine::SceneObject* object : Objects()) {
             context.AddId(PathOf(*object), *object);
+            for (const auto& each : object->components())
+                context.AddId(ReferencePath(each.get()), *each);
+        }
         {
             engine::DataContext::Scope scope(context, std::string(field), std::string(field));
             found->read(scratchOwner, value, context);

@@ -86,10 +86,12 @@ class LevelEditor {
               const std::function<void(engine::Component&)>& change);
     // The registered fields of the component's type, the bases' first.
     static std::vector<const engine::FieldInfo*> FieldsOf(const engine::Component& component);
-    // One field as the scene file writes it; references as "#path" of the object (see
-    // PathOf), null when unset or unknown.
+    // One field as the scene file writes it; references as "#path" of an object (see
+    // PathOf) or "#path:Type" of a component ("#Chef:SoundOnHook[1]" the second of its
+    // type there), null when unset or unknown.
     engine::Json GetField(const engine::Component& component, std::string_view field) const;
-    // Sets one field from a value as GetField gives it, as one undoable step. A value the
+    // Sets one field from a value as GetField gives it ("#path" of an object also names
+    // the first fitting component on it), as one undoable step. A value the
     // field cannot take is refused with what the loader says of it; nothing changes then.
     std::string SetField(engine::Component& component, std::string_view field,
                          const engine::Json& value);
