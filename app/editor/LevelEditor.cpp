@@ -179,7 +179,7 @@ void LevelEditor::Load(const std::string& text) {
 }
 
 std::string LevelEditor::Commit(const std::string& label, const std::string& before,
-                                const std::string& selectedBefore) {
+                                const std::string& selectedBefore, bool reload) {
     std::string fault;
     const std::string after = Text(fault);
     if (!fault.empty()) {
@@ -190,7 +190,7 @@ std::string LevelEditor::Commit(const std::string& label, const std::string& bef
     // The scene is made anew from the text it now has, as undo and redo will make it: what
     // the steps leave behind besides the text (a grid's edit-time gathering) cannot then
     // differ between doing a step and redoing it.
-    Load(after);
+    if (reload) Load(after);
     const std::string selectedAfter = selectedPath_;
     history_.Record({label,
                      [this, after, selectedAfter] {
@@ -208,7 +208,7 @@ std::string LevelEditor::Step(const std::string& label,
                               const std::function<std::string()>& change) {
     lastFault_.clear();
     if (playing()) return Refuse("stop the play before editing");
-    EndDrag();
+    FinishDrag(false);  // the caller's objects must outlive it
     std::string fault;
     const std::string before = Text(fault);
     if (!fault.empty())
@@ -457,25 +457,39 @@ bool LevelEditor::Move(engine::SceneObject& object, glm::vec3 localPosition) {
         return false;
     }
     const std::string path = PathOf(object);
-    if (!drag_ || drag_->path != path) {
-        EndDrag();
-        std::string fault;
-        std::string before = Text(fault);
-        if (!fault.empty()) {
-            Refuse("Move " + object.name + ": the scene cannot be written as it stands: " + fault);
-            return false;
-        }
-        drag_ = std::make_unique<Pending>(
-            Pending{path, "Move " + object.name, std::move(before), selectedPath_});
+    if (drag_ && drag_->path == path) {
+        object.transform().SetLocalPosition(localPosition);
+        return true;
     }
+    FinishDrag(false);
+    const std::string label = "Move " + object.name;
+    std::string fault;
+    std::string before = Text(fault);
+    if (!fault.empty()) {
+        Refuse(label + ": the scene cannot be written as it stands: " + fault);
+        return false;
+    }
+    // A move the file cannot say (a template's own child) is refused at the first one.
+    const glm::vec3 from = object.transform().localPosition();
     object.transform().SetLocalPosition(localPosition);
+    Text(fault);
+    if (!fault.empty()) {
+        object.transform().SetLocalPosition(from);
+        Refuse(label + ": " + fault);
+        return false;
+    }
+    drag_ = std::make_unique<Pending>(Pending{path, label, std::move(before), selectedPath_});
     return true;
 }
 
 void LevelEditor::EndDrag() {
+    FinishDrag(true);
+}
+
+void LevelEditor::FinishDrag(bool reload) {
     if (!drag_) return;
     const std::unique_ptr<Pending> drag = std::move(drag_);
-    Commit(drag->label, drag->before, drag->selectedBefore);
+    Commit(drag->label, drag->before, drag->selectedBefore, reload);
 }
 
 LevelEditor::GridPoint* LevelEditor::PointNear(glm::vec3 worldPosition,
@@ -523,7 +537,7 @@ std::string LevelEditor::SnapToPoint(engine::SceneObject& object, GridPoint& poi
         selectedBefore = drag_->selectedBefore;
         drag_.reset();
     } else {
-        EndDrag();
+        FinishDrag(false);
         std::string fault;
         before = Text(fault);
         if (!fault.empty())

@@ -104,7 +104,9 @@ class LevelEditor {
 
     // --- Moving ----------------------------------------------------------------------
     // Moves an object to a local position; moves of one object in a row merge into one
-    // step (a drag) until EndDrag, another step, undo, redo, play or save.
+    // step (a drag) until EndDrag, another step, undo, redo, play or save. False (see
+    // lastFault) during play or when the file could not say the move. EndDrag makes the
+    // scene anew, as every step's end does.
     bool Move(engine::SceneObject& object, glm::vec3 localPosition);
     void EndDrag();
     // A grid point whose grid takes the object (the same grid id, when an object is given)
@@ -166,7 +168,11 @@ class LevelEditor {
     // written (the scene then goes back to `before`). Undo gives back the selection of
     // before the step, redo the one after it.
     std::string Commit(const std::string& label, const std::string& before,
-                       const std::string& selectedBefore);
+                       const std::string& selectedBefore, bool reload = true);
+    // Keeps a drag under way as a step. Without `reload` the scene's objects stay as they
+    // are (a step about to begin holds the caller's references); that step's own end
+    // makes the scene anew.
+    void FinishDrag(bool reload);
     std::string Refuse(std::string reason);
     // The edited scene's saved text, or a fault.
     std::string Text(std::string& fault) const;
