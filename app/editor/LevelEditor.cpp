@@ -120,8 +120,8 @@ bool LevelEditor::Open(const std::string& sceneName) {
     lastFault_.clear();
     sceneName_ = sceneName;
     fileText_.clear();
-    engine::SafeFile::Read(SceneFile(), kMaxSceneBytes, fileText_);
-    if (!engine::EditMode::Open(sceneName)) {
+    if (!SceneFile().empty()) engine::SafeFile::Read(SceneFile(), kMaxSceneBytes, fileText_);
+    if (SceneFile().empty() || !engine::EditMode::Open(sceneName)) {
         engine::Log::Error("Editor: the scene '{}' is not in the build list", sceneName);
         sceneName_.clear();
         return false;
@@ -148,7 +148,8 @@ engine::Scene* LevelEditor::scene() const {
 }
 
 std::filesystem::path LevelEditor::SceneFile() const {
-    return engine::Resources::AssetsRoot() / "Scenes" / (sceneName_ + ".json");
+    return engine::Resources::Inside(engine::Resources::AssetsRoot() / "Scenes",
+                                     sceneName_ + ".json");
 }
 
 void LevelEditor::Update() {
@@ -384,8 +385,9 @@ std::string LevelEditor::SetField(engine::Component& component, std::string_view
                                      info->fromComponent(*scratch), {});
     void* scratchOwner = nullptr;
     info->FindField(field, info->fromComponent(*scratch), scratchOwner);
+    static constexpr std::string_view kSource = "inspector";
     const engine::JsonDocument document = engine::JsonDocument::Parse(
-        engine::Json{{std::string(field), value}}.dump(), std::string(field));
+        engine::Json{{std::string(field), value}}.dump(), std::string(kSource));
     engine::DataContext::Collector collector(false);
     {
         engine::DataContext context(document);
@@ -401,9 +403,12 @@ std::string LevelEditor::SetField(engine::Component& component, std::string_view
         context.ResolveReferences();
     }
     if (!collector.lines().empty()) {
-        // "name: field: what" -> "field: what"
+        // "inspector:1: count: expected a whole number" -> "count: expected a whole number"
         std::string line = collector.lines().front();
-        if (line.starts_with(std::string(field) + ": ")) line = line.substr(field.size() + 2);
+        if (line.starts_with(kSource)) {
+            const std::size_t text = line.find(": ");
+            if (text != std::string::npos) line = line.substr(text + 2);
+        }
         return Refuse(line);
     }
     const std::string label = fmt::format("{} of {}", field, component.gameObject().name);

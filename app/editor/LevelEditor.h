@@ -57,7 +57,8 @@ class LevelEditor {
     void Close();
     engine::Scene* scene() const;
     const std::string& sceneName() const { return sceneName_; }
-    // assets/Scenes/NAME.json of the open scene.
+    // assets/Scenes/NAME.json of the open scene (empty for a name that would leave the
+    // folder).
     std::filesystem::path SceneFile() const;
     // One editor update of the edited scene (the types that act while editing); nothing
     // during play, when the world's own frames run the played copy.

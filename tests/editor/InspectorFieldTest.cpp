@@ -209,6 +209,9 @@ TEST_F(InspectorFieldTest, AValueAFieldCannotTakeIsRefusedWithTheLoadersWordsAnd
         EXPECT_EQ(Difference(opened, Dump()), "");
     }
     EXPECT_FALSE(editor_.history().canUndo());
+    EXPECT_EQ(editor_.SetField(Probe(), "count", "seven"), "count: expected a whole number");
+    EXPECT_EQ(editor_.SetField(Probe(), "part", engine::Json::parse(R"({"count": true})")),
+              "part/count: expected a whole number");
     EXPECT_EQ(Errors(), 0u);  // refusals are the editor's answers, not the log's
 }
 
