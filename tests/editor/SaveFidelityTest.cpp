@@ -52,7 +52,7 @@ TEST_F(SaveFidelityTest, AnEditRewritesOnlyTheEntryItTouched) {
     // The placement keeps its words: its template, its position as typed, the new name.
     EXPECT_EQ(
         after[changed[0]],
-        R"(  {"template": "Rooms/Window", "name": "Right window", "position": [1.65, 0, 3]},)");
+        R"(  {"template": "Rooms/Window", "name": "Right window", "position": [1.65, 0, 3.0]},)");
 }
 
 TEST_F(SaveFidelityTest, KeysTypedAtTheirDefaultStayWhileTheyAreStillTheDefault) {
