@@ -18,6 +18,13 @@ Scene* EditMode::Open(std::string_view name) {
     return SceneManager::LoadNow(name, LoadSceneMode::Single);
 }
 
+Scene* EditMode::Open(std::string_view name, JsonDocument document) {
+    World& world = World::Get();
+    if (playing()) Stop();
+    world.SetEditing(true);
+    return SceneManager::LoadDocumentNow(name, std::move(document), LoadSceneMode::Single);
+}
+
 void EditMode::Update() {
     assert(World::Get().editing() && "EditMode::Update outside edit mode");
     World::Get().EditorFrame();
@@ -27,7 +34,7 @@ bool EditMode::playing() {
     return !World::Get().scenesAside().empty();
 }
 
-void EditMode::Play() {
+void EditMode::Play(std::string_view hostScene) {
     World& world = World::Get();
     if (!world.editing() || playing()) return;
     std::size_t activeIndex = 0;
@@ -35,13 +42,15 @@ void EditMode::Play() {
         if (world.scenes()[i].get() == world.activeScene()) activeIndex = i;
     world.SetScenesAside();
     world.SetEditing(false);
+    const bool hosted =
+        !hostScene.empty() && SceneManager::LoadNow(hostScene, LoadSceneMode::Single);
     const auto& edited = world.scenesAside();
     for (std::size_t i = 0; i < edited.size(); ++i) {
         Scene& scene = world.CreateScene(edited[i]->name());
-        if (i == activeIndex) world.SetActiveScene(scene);
+        if (i == activeIndex && !hosted) world.SetActiveScene(scene);
         InstantiateRoots(edited[i]->roots(), scene);
-        SceneManager::sceneLoaded.Invoke(scene,
-                                         i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive);
+        SceneManager::sceneLoaded.Invoke(
+            scene, i == 0 && !hosted ? LoadSceneMode::Single : LoadSceneMode::Additive);
     }
 }
 
