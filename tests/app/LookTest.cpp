@@ -33,6 +33,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -136,6 +138,7 @@ class Offscreen {
     Offscreen& operator=(const Offscreen&) = delete;
 
     bool ok() const { return renderer_.has_value(); }
+    const SceneRenderer& renderer() const { return *renderer_; }
     std::string error() const { return SDL_GetError(); }
 
     // The world as its main camera sees it now.
@@ -327,6 +330,49 @@ TEST_F(LookTest, ASatisfiedAndAnUnsatisfiedFaceDifferInTheirPixels) {
         << "a smile and raised brows against a frown and half-closed eyes";
     sad.Save(fs::path(MOODGRID_SCREENS_DIR) / "face_unsatisfied.png");
     happy.Save(fs::path(MOODGRID_SCREENS_DIR) / "face_satisfied.png");
+}
+
+TEST_F(LookTest, ACharacterIsDrawnByItsTwoBatchesAsItsPartsWouldBeDrawnAlone) {
+    if (!DrawHereOrRerun()) return;
+    Offscreen screen(160, 160);
+    ASSERT_TRUE(screen.ok()) << screen.error();
+    engine::SceneObject* character = engine::Instantiate("Characters/Character");
+    ASSERT_NE(character, nullptr);
+    MeshesOnly(*character);
+    AimCamera({0, 0.9f, 0}, 1.6f);
+    auto* jumper = character->transform()
+                       .Find("Body")
+                       ->Find("Figure")
+                       ->Find("Torso")
+                       ->gameObject()
+                       .GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(jumper, nullptr);
+
+    const Picture batched = screen.Draw();
+    EXPECT_EQ(screen.renderer().drawCount(), 2) << "the figure and the head, each once";
+    const int builds = screen.renderer().batchBuilds();
+    EXPECT_EQ(DifferentPixels(batched, screen.Draw()), 0);
+    EXPECT_EQ(screen.renderer().batchBuilds(), builds) << "nothing changed: nothing rebuilt";
+
+    // A need's tint on the jumper: the figure's batch is built again, the head's is not.
+    const glm::vec4 white = jumper->material()->color;
+    jumper->material()->color = {0.9f, 0.2f, 0.2f, 1.0f};
+    const Picture tinted = screen.Draw();
+    EXPECT_EQ(screen.renderer().batchBuilds(), builds + 1);
+    EXPECT_GT(DifferentPixels(batched, tinted), 300) << "the jumper shows the tint";
+    jumper->material()->color = white;
+
+    // The batches switched off: every renderer draws itself, and the picture is the same.
+    const auto batches = character->GetComponentsInChildren<engine::MeshBatch>();
+    ASSERT_EQ(batches.size(), 2u);
+    for (engine::MeshBatch* batch : batches)
+        batch->SetEnabled(false);
+    const Picture alone = screen.Draw();
+    EXPECT_GT(screen.renderer().drawCount(), 4) << "one draw per part";
+    const std::vector<bool> drawn = Mask(alone, kBackground);
+    const auto area = std::count(drawn.begin(), drawn.end(), true);
+    ASSERT_GT(area, 1000);
+    EXPECT_LT(DifferentPixels(batched, alone), area / 50);
 }
 
 // The centre of what is drawn, in pixels.
