@@ -32,8 +32,11 @@ void MeshBatch::Refresh() {
     // The batch's own object is the origin of the poses; its children are posed by the
     // local matrices down the tree, so that its own movement never counts as a change.
     Gather(transform(), glm::mat4(1.0f), scratch_);
-    if (scratch_ != parts_ || version_ == 0) {
+    if (scratch_ != parts_ || version_ == 0 || footShade != footShadeSeen_ ||
+        footHeight != footHeightSeen_) {
         parts_.swap(scratch_);
+        footShadeSeen_ = footShade;
+        footHeightSeen_ = footHeight;
         version_ = ++versions_;
     }
 }

@@ -10,9 +10,9 @@
 //
 // Refresh() gathers the parts as they stand (each renderer's shape, its pose relative to
 // the batch's object, its material's colour); version() grows only when one of them changed
-// (a mood's tint, a clip posing a face, a part switched off), so that the front end rebuilds
-// the merged mesh then and not every frame. Moving the batch's object itself changes nothing
-// in the mesh: it is drawn where the object is.
+// (a mood's tint, a clip posing a face, a part switched off, the feet), so that the front end
+// rebuilds the merged mesh then and not every frame. Moving the batch's object itself changes
+// nothing in the mesh: it is drawn where the object is.
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
@@ -64,6 +64,8 @@ class MeshBatch final : public Component {
 
     std::vector<Part> parts_;
     std::vector<Part> scratch_;
+    float footShadeSeen_ = 0;
+    float footHeightSeen_ = 0;
     std::uint64_t version_ = 0;
     static inline std::uint64_t versions_ = 0;
 };

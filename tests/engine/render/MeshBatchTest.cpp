@@ -153,6 +153,7 @@ TEST_F(MeshBatchTest, PartsArePosedRelativeToTheBatchAndTheVersionGrowsOnlyWhenO
         {"its shape", [&] { handMesh.mesh = PrimitiveMesh::Capsule; }},
         {"switched off", [&] { handMesh.SetEnabled(false); }},
         {"switched on again", [&] { handMesh.SetEnabled(true); }},
+        {"its feet", [&] { batch.footShade = 0.5f; }},
     };
     auto last = batch.version();
     for (const Change& change : changes) {
