@@ -535,8 +535,9 @@ SceneRenderer::~SceneRenderer() {
 
 // Every primitive is one unit across, as engine::PrimitiveMesh describes them.
 void SceneRenderer::BuildMeshes() {
-    // Fine shapes for what is large on screen; coarse ones for eyes, buttons and the like.
-    const Detail details[kDetails] = {{16, 4, 6, 2}, {8, 2, 4, 1}};
+    // Fine shapes for what is large on screen, middle ones for heads and bodies, coarse ones
+    // for eyes, buttons and the like: each vertex costs on a software renderer.
+    const Detail details[kDetails] = {{16, 4, 6, 2}, {12, 3, 4, 2}, {8, 2, 4, 1}};
     for (int level = 0; level < kDetails; ++level) {
         for (BuiltShape& built : BuildShapes(details[level])) {
             meshes_[level].push_back(
@@ -582,7 +583,7 @@ SceneRenderer::Mesh SceneRenderer::MakeMesh(const std::vector<float>& vertices,
 
 int SceneRenderer::DetailFor(glm::vec3 size) {
     const float largest = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
-    return largest < kCoarseBelow ? 1 : 0;
+    return largest < kCoarseBelow ? 2 : largest < kMiddleBelow ? 1 : 0;
 }
 
 void SceneRenderer::AppendShape(ColoredVertices& into, const Shape& shape, const glm::mat4& pose,

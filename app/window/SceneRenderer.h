@@ -157,9 +157,11 @@ class SceneRenderer {
     unsigned meshProgram_ = 0;
     unsigned spriteProgram_ = 0;
 
-    // Primitives at two levels of detail (fine, coarse), by PrimitiveMesh.
-    static constexpr int kDetails = 2;
-    // Shapes whose largest side is under this many world units are drawn coarse.
+    // Primitives at three levels of detail (fine, middle, coarse), by PrimitiveMesh.
+    static constexpr int kDetails = 3;
+    // Shapes whose largest side is under this many world units are drawn at the middle
+    // detail, and under the second at the coarse one: a head is a few dozen pixels across.
+    static constexpr float kMiddleBelow = 1.0f;
     static constexpr float kCoarseBelow = 0.3f;
     static int DetailFor(glm::vec3 size);
     std::vector<Mesh> meshes_[kDetails];
