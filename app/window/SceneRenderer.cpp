@@ -34,9 +34,6 @@ namespace {
 // Shader bodies are written for both GL 3.3 core and GLES 3 / WebGL 2: only the version line
 // in front of them (kGlslVersionLine) differs.
 
-// Half-Lambert light from one soft direction, over a sky-to-floor ambient: shapes read
-// clearly and no side falls into black. Worked out at the vertices, for both sides (an open
-// shape shows its back), since a software renderer pays for every fragment's sum.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -45,35 +42,33 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
-uniform vec3 uLight;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uFloorAmbient;
+out vec3 vNormal;
 out vec4 vColor;
-out vec3 vFront;
-out vec3 vBack;
-vec3 Light(vec3 n) {
-    float wrap = dot(n, uLight) * 0.5 + 0.5;
-    vec3 ambient = mix(uFloorAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    return ambient + uLightColor * wrap * wrap;
-}
 void main() {
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vNormal = uNormalMatrix * aNormal;
     vColor = uColor * aColor;
-    vFront = Light(n);
-    vBack = Light(-n);
     gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
+// Half-Lambert light from one soft direction, over a sky-to-floor ambient: shapes read
+// clearly and no side falls into black. Worked out for each pixel: at the vertices it cost
+// no less on the software renderer (its pixels are shaded on every core, its vertices on
+// one), and a flat rug's rounded rim turned into a dark band.
 constexpr const char* kMeshFragment = R"(
 precision highp float;
+in vec3 vNormal;
 in vec4 vColor;
-in vec3 vFront;
-in vec3 vBack;
+uniform vec3 uLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uFloorAmbient;
 out vec4 fragColor;
 void main() {
-    vec3 lit = vColor.rgb * (gl_FrontFacing ? vFront : vBack);
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    float wrap = dot(n, uLight) * 0.5 + 0.5;
+    vec3 ambient = mix(uFloorAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * wrap * wrap);
     fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 }
 )";
@@ -586,18 +581,25 @@ int SceneRenderer::DetailFor(glm::vec3 size) {
     return largest < kCoarseBelow ? 2 : largest < kMiddleBelow ? 1 : 0;
 }
 
-void SceneRenderer::AppendShape(ColoredVertices& into, const Shape& shape, const glm::mat4& pose,
-                                const glm::vec4& color, bool twoSided, const Foot* foot) const {
-    const glm::mat3 normalPose = glm::transpose(glm::inverse(glm::mat3(pose)));
+void SceneRenderer::AppendShape(ColoredVertices& into, const Shape& shape, const glm::mat4& outer,
+                                const glm::mat4& inner, const glm::vec4& color, bool twoSided,
+                                const Foot* foot) const {
+    const glm::mat4 pose = outer * inner;
+    const glm::mat3 outerNormals = glm::transpose(glm::inverse(glm::mat3(outer)));
+    const glm::mat3 innerNormals = glm::transpose(glm::inverse(glm::mat3(inner)));
     const std::size_t count = shape.vertices.size() / 6;
     std::vector<glm::vec3> positions(count), normals(count);
     float lowest = std::numeric_limits<float>::infinity();
     for (std::size_t v = 0; v < count; ++v) {
         const float* source = &shape.vertices[v * 6];
         positions[v] = glm::vec3(pose * glm::vec4(source[0], source[1], source[2], 1.0f));
-        const glm::vec3 normal = normalPose * glm::vec3(source[3], source[4], source[5]);
+        // Normalised after the model's own pose, as a model's mesh is; left at its length
+        // after the batch's, as the world matrix leaves a lone renderer's, so that the
+        // pixels in between blend the normals as they would drawn alone.
+        glm::vec3 normal = innerNormals * glm::vec3(source[3], source[4], source[5]);
         const float length = glm::length(normal);
-        normals[v] = length > 0 ? normal / length : normal;
+        if (length > 0) normal /= length;
+        normals[v] = outerNormals * normal;
         lowest = std::min(lowest, positions[v].y);
     }
     // Only what stands on the floor has a foot: a slab reaching under it stays even.
@@ -607,7 +609,7 @@ void SceneRenderer::AppendShape(ColoredVertices& into, const Shape& shape, const
         const auto first = static_cast<std::uint32_t>(into.vertices.size() / 10);
         for (std::size_t v = 0; v < count; ++v) {
             glm::vec4 shaded = color;
-            if (standing && std::abs(normals[v].y) < kUprightBelow)
+            if (standing && std::abs(glm::normalize(normals[v]).y) < kUprightBelow)
                 shaded = glm::vec4(
                     glm::vec3(shaded) * FootLight(foot->shade, foot->height, positions[v].y),
                     shaded.w);
@@ -655,8 +657,8 @@ const SceneRenderer::Mesh* SceneRenderer::ModelMesh(const engine::Model& model) 
         const auto shape = static_cast<std::size_t>(part.shape);
         const std::vector<Shape>& shapes = shapes_[DetailFor(part.scale)];
         if (shape >= shapes.size()) continue;
-        AppendShape(gathered, shapes[shape], PartPose(part), part.color, !shapes[shape].closed,
-                    nullptr);
+        AppendShape(gathered, shapes[shape], glm::mat4(1.0f), PartPose(part), part.color,
+                    !shapes[shape].closed, nullptr);
     }
     return &models_.emplace(&model, UploadColored(gathered)).first->second;
 }
@@ -734,8 +736,8 @@ void SceneRenderer::BuildBatch(const engine::MeshBatch& batch, BatchMesh& into) 
                 const auto shape = static_cast<std::size_t>(piece.shape);
                 const std::vector<Shape>& shapes = shapes_[DetailFor(piece.scale)];
                 if (shape >= shapes.size()) continue;
-                AppendShape(gathered, shapes[shape], part.pose * PartPose(piece),
-                            tint * piece.color, !shapes[shape].closed, &foot);
+                AppendShape(gathered, shapes[shape], part.pose, PartPose(piece), tint * piece.color,
+                            !shapes[shape].closed, &foot);
             }
             continue;
         }
@@ -745,7 +747,7 @@ void SceneRenderer::BuildBatch(const engine::MeshBatch& batch, BatchMesh& into) 
                                    glm::length(part.pose[2]));
         const std::vector<Shape>& shapes = shapes_[DetailFor(size)];
         if (shape >= shapes.size()) continue;
-        AppendShape(gathered, shapes[shape], part.pose,
+        AppendShape(gathered, shapes[shape], part.pose, glm::mat4(1.0f),
                     part.hasMaterial ? part.color : kNoMaterialColor, !shapes[shape].closed, &foot);
     }
     into.mesh = UploadColored(gathered);

@@ -1,15 +1,14 @@
 #pragma once
 // Draws the world as the main camera sees it, with OpenGL 3.3: the primitive meshes and the
-// parts of models lit by the scene's light (SceneLighting, worked out at the vertices),
-// soft shadows on the floor, see-through materials after the solid ones (back to front),
-// sprites, particles and pops as pictures. It draws the transforms as they are: whatever
-// moves them (animations, tweens) has done so before. Needs a current GL context for its
-// whole life.
+// parts of models lit by the scene's light (SceneLighting), soft shadows on the floor,
+// see-through materials after the solid ones (back to front), sprites, particles and pops
+// as pictures. It draws the transforms as they are: whatever moves them (animations,
+// tweens) has done so before. Needs a current GL context for its whole life.
 //
-// On a software renderer each draw costs far more than its triangles, so: a MeshBatch's
-// renderers are one merged mesh (kept until the batch's parts change), every picture of a
-// frame goes into one vertex buffer and pictures in a row that share a texture are one
-// draw, and GL state is only set when it changes.
+// On a software renderer each draw has a cost of its own besides its triangles, so: a
+// MeshBatch's renderers are one merged mesh (kept until the batch's parts change), every
+// picture of a frame goes into one vertex buffer and pictures in a row that share a texture
+// are one draw, and GL state is only set when it changes.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -127,11 +126,13 @@ class SceneRenderer {
     // Queues a mesh with its world matrix: solid now, see-through with the pictures.
     void Queue(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color, bool transparent,
                float largestScale, const glm::mat4& view);
-    // Appends a primitive's vertices, posed and coloured. A two-sided one gets its triangles
-    // again turned the other way, so that it can be drawn with back faces culled; with a foot
-    // its upright faces darken towards y = 0 unless it reaches below it.
-    void AppendShape(ColoredVertices& into, const Shape& shape, const glm::mat4& pose,
-                     const glm::vec4& color, bool twoSided, const Foot* foot) const;
+    // Appends a primitive's vertices, posed by outer * inner (a batch part's pose, a model
+    // part's pose) and coloured. A two-sided one gets its triangles again turned the other
+    // way, so that it can be drawn with back faces culled; with a foot its upright faces
+    // darken towards y = 0 unless it reaches below it.
+    void AppendShape(ColoredVertices& into, const Shape& shape, const glm::mat4& outer,
+                     const glm::mat4& inner, const glm::vec4& color, bool twoSided,
+                     const Foot* foot) const;
     void AddShadow(const engine::BlobShadow& shadow, const glm::mat4& view, const glm::vec4& color);
     // Vertices of position and normal (6 floats), or with a colour too (10 floats).
     static Mesh MakeMesh(const std::vector<float>& vertices,
