@@ -1,6 +1,6 @@
 // The random level's people and things as the player sees them: each person keeps a look of
 // their own (hair, its colour, skin, trousers) in every layout, no two alike, and each
-// movable kind drags a ghost of its own model.
+// movable kind drags a ghost of its own model; their needs' emoji and labels face the camera.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -107,6 +108,30 @@ TEST_F(RandomLevelLookTest, EachMovableKindDragsAGhostOfItsOwnModel) {
         engine::World::Get().DestroyImmediate(*ghost);
     }
     EXPECT_GE(kinds.size(), 5u) << "the level's movable kinds";
+}
+
+TEST_F(RandomLevelLookTest, EachPersonsNeedAndLabelFaceTheCamera) {
+    // The game scene's camera, where the level's framing puts it.
+    engine::SceneObject& lens = Create("Main Camera");
+    lens.tag = "MainCamera";
+    lens.AddComponent<engine::Camera>();
+    const glm::vec3 eye{0, 60, -34.64f};
+    lens.transform().SetPosition(eye);
+    lens.transform().SetEulerAngles({60, 0, 0});
+    Step(3);
+    int seen = 0;
+    for (GridObject* mover : Movers()) {
+        if (mover->gridId != "characters" || !mover->gameObject().activeInHierarchy()) continue;
+        for (const char* sign : {"Emoji", "Label"}) {
+            const engine::Transform* at = mover->transform().Find("Body")->Find(sign);
+            ASSERT_NE(at, nullptr) << sign;
+            // A picture's face looks out along its forward axis.
+            const float facing = glm::dot(at->forward(), glm::normalize(eye - at->position()));
+            EXPECT_GT(facing, 0.99f) << mover->gameObject().name << "'s " << sign;
+            ++seen;
+        }
+    }
+    EXPECT_GE(seen, 8) << "the layout shown has its people";
 }
 
 }  // namespace
