@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -20,6 +21,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticleBurst.h"
@@ -39,22 +41,24 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
     vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vColor = uColor * aColor;
     gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
 // Half-Lambert light from one soft direction, over a sky-to-floor ambient: shapes read
-// clearly and no side falls into black.
+// clearly and no side falls into black. Worked out for each pixel: at the vertices it cost
+// no less on the software renderer (its pixels are shaded on every core, its vertices on
+// one), and a flat rug's rounded rim turned into a dark band.
 constexpr const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uColor;
 uniform vec3 uLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -64,38 +68,45 @@ void main() {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float wrap = dot(n, uLight) * 0.5 + 0.5;
     vec3 ambient = mix(uFloorAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec4 color = uColor * vColor;
-    vec3 lit = color.rgb * (ambient + uLightColor * wrap * wrap);
-    fragColor = vec4(min(lit, vec3(1.0)), color.a);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * wrap * wrap);
+    fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 }
 )";
 
+// Pictures come in one buffer a frame, their corners already placed in view space.
 constexpr const char* kSpriteVertex = R"(
-layout(location = 0) in vec2 aCorner;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
-uniform vec3 uCenter;
-uniform vec3 uAxisX;
-uniform vec3 uAxisY;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec3 p = uCenter + uAxisX * aCorner.x + uAxisY * aCorner.y;
-    vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
-    gl_Position = uProjection * vec4(p, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kSpriteFragment = R"(
 precision highp float;
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-    vec4 texel = texture(uTexture, vUv) * uColor;
+    vec4 texel = texture(uTexture, vUv) * vColor;
     if (texel.a < 0.004) discard;
     fragColor = texel;
 }
 )";
+
+// What a primitive without a material is drawn in.
+const glm::vec4 kNoMaterialColor{0.8f, 0.8f, 0.8f, 1.0f};
+// Wall feet: a face is upright while its normal leans less than this far up or down, and a
+// shape stands on the floor unless it reaches further than this below it.
+constexpr float kUprightBelow = 0.5f;
+constexpr float kFootSlack = 1e-4f;
 
 // Blob shadows: a cool dark, so that they read as shade on any floor colour.
 const glm::vec4 kShadowColor{0.12f, 0.1f, 0.16f, 1.0f};
@@ -412,6 +423,23 @@ void BleedIntoClear(unsigned char* pixels, int width, int height) {
     }
 }
 
+// A model part's pose relative to the model's origin.
+glm::mat4 PartPose(const engine::Model::Part& part) {
+    glm::mat4 pose = glm::translate(glm::mat4(1.0f), part.position);
+    pose *= glm::mat4_cast(engine::Transform::FromEulerDegrees(part.rotation));
+    return glm::scale(pose, part.scale);
+}
+
+float Largest(glm::vec3 scale) {
+    return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+}
+
+// How much of the light a wall's face keeps `height` above its foot: `shade` less at the
+// floor, all of it from `fade` up.
+float FootLight(float shade, float fade, float height) {
+    return 1.0f - shade * (1.0f - glm::smoothstep(0.0f, fade, height));
+}
+
 unsigned Upload(const unsigned char* pixels, int width, int height, bool mipmaps) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -445,23 +473,23 @@ SceneRenderer::SceneRenderer() {
 
     spriteProgram_ = Link(kSpriteVertex, kSpriteFragment);
     spriteProjection_ = glGetUniformLocation(spriteProgram_, "uProjection");
-    spriteCenter_ = glGetUniformLocation(spriteProgram_, "uCenter");
-    spriteAxisX_ = glGetUniformLocation(spriteProgram_, "uAxisX");
-    spriteAxisY_ = glGetUniformLocation(spriteProgram_, "uAxisY");
-    spriteColor_ = glGetUniformLocation(spriteProgram_, "uColor");
     spriteTexture_ = glGetUniformLocation(spriteProgram_, "uTexture");
 
     BuildMeshes();
 
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
-                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenVertexArrays(1, &spriteArray_);
     glBindVertexArray(spriteArray_);
     glGenBuffers(1, &spriteBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    constexpr GLsizei kStride = 9 * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
     glBindVertexArray(0);
 
     const unsigned char pixel[] = {255, 255, 255, 255};
@@ -488,6 +516,8 @@ SceneRenderer::~SceneRenderer() {
             DeleteMesh(mesh);
     for (const auto& [model, mesh] : models_)
         DeleteMesh(mesh);
+    for (const auto& [batch, built] : batches_)
+        DeleteMesh(built.mesh);
     for (const auto& [path, texture] : sprites_)
         if (texture.id) glDeleteTextures(1, &texture.id);
     glDeleteTextures(1, &white_);
@@ -500,8 +530,9 @@ SceneRenderer::~SceneRenderer() {
 
 // Every primitive is one unit across, as engine::PrimitiveMesh describes them.
 void SceneRenderer::BuildMeshes() {
-    // Fine shapes for what is large on screen; coarse ones for eyes, buttons and the like.
-    const Detail details[kDetails] = {{16, 4, 6, 2}, {8, 2, 4, 1}};
+    // Fine shapes for what is large on screen, middle ones for heads and bodies, coarse ones
+    // for eyes, buttons and the like: each vertex costs on a software renderer.
+    const Detail details[kDetails] = {{16, 4, 6, 2}, {12, 3, 4, 2}, {8, 2, 4, 1}};
     for (int level = 0; level < kDetails; ++level) {
         for (BuiltShape& built : BuildShapes(details[level])) {
             meshes_[level].push_back(
@@ -547,7 +578,67 @@ SceneRenderer::Mesh SceneRenderer::MakeMesh(const std::vector<float>& vertices,
 
 int SceneRenderer::DetailFor(glm::vec3 size) {
     const float largest = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
-    return largest < kCoarseBelow ? 1 : 0;
+    return largest < kCoarseBelow ? 2 : largest < kMiddleBelow ? 1 : 0;
+}
+
+void SceneRenderer::AppendShape(ColoredVertices& into, const Shape& shape, const glm::mat4& outer,
+                                const glm::mat4& inner, const glm::vec4& color, bool twoSided,
+                                const Foot* foot) const {
+    const glm::mat4 pose = outer * inner;
+    const glm::mat3 outerNormals = glm::transpose(glm::inverse(glm::mat3(outer)));
+    const glm::mat3 innerNormals = glm::transpose(glm::inverse(glm::mat3(inner)));
+    const std::size_t count = shape.vertices.size() / 6;
+    std::vector<glm::vec3> positions(count), normals(count);
+    float lowest = std::numeric_limits<float>::infinity();
+    for (std::size_t v = 0; v < count; ++v) {
+        const float* source = &shape.vertices[v * 6];
+        positions[v] = glm::vec3(pose * glm::vec4(source[0], source[1], source[2], 1.0f));
+        // Normalised after the model's own pose, as a model's mesh is; left at its length
+        // after the batch's, as the world matrix leaves a lone renderer's, so that the
+        // pixels in between blend the normals as they would drawn alone.
+        glm::vec3 normal = innerNormals * glm::vec3(source[3], source[4], source[5]);
+        const float length = glm::length(normal);
+        if (length > 0) normal /= length;
+        normals[v] = outerNormals * normal;
+        lowest = std::min(lowest, positions[v].y);
+    }
+    // Only what stands on the floor has a foot: a slab reaching under it stays even.
+    const bool standing = foot && foot->shade > 0 && lowest >= -kFootSlack;
+    const bool mirrored = glm::determinant(glm::mat3(pose)) < 0;
+    auto emit = [&](float side) {
+        const auto first = static_cast<std::uint32_t>(into.vertices.size() / 10);
+        for (std::size_t v = 0; v < count; ++v) {
+            glm::vec4 shaded = color;
+            if (standing && std::abs(glm::normalize(normals[v]).y) < kUprightBelow)
+                shaded = glm::vec4(
+                    glm::vec3(shaded) * FootLight(foot->shade, foot->height, positions[v].y),
+                    shaded.w);
+            const glm::vec3 normal = normals[v] * side;
+            into.vertices.insert(into.vertices.end(),
+                                 {positions[v].x, positions[v].y, positions[v].z, normal.x,
+                                  normal.y, normal.z, shaded.x, shaded.y, shaded.z, shaded.w});
+        }
+        // A mirrored pose, or the back of a two-sided shape, turns the triangles over, so
+        // that all wind alike about their normals.
+        const bool flip = mirrored != (side < 0);
+        for (std::size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
+            into.indices.push_back(first + shape.indices[i]);
+            into.indices.push_back(first + shape.indices[i + (flip ? 2 : 1)]);
+            into.indices.push_back(first + shape.indices[i + (flip ? 1 : 2)]);
+        }
+    };
+    emit(1.0f);
+    if (twoSided) emit(-1.0f);
+}
+
+SceneRenderer::Mesh SceneRenderer::UploadColored(const ColoredVertices& gathered) {
+    Mesh mesh = MakeMesh(gathered.vertices, gathered.indices, true, true);
+    mesh.extent = 0;
+    for (std::size_t i = 0; i + 2 < gathered.vertices.size(); i += 10)
+        mesh.extent =
+            std::max({mesh.extent, std::abs(gathered.vertices[i]),
+                      std::abs(gathered.vertices[i + 1]), std::abs(gathered.vertices[i + 2])});
+    return mesh;
 }
 
 const SceneRenderer::Mesh* SceneRenderer::ModelMesh(const engine::Model& model) {
@@ -561,46 +652,15 @@ const SceneRenderer::Mesh* SceneRenderer::ModelMesh(const engine::Model& model) 
     if (auto found = models_.find(&model); found != models_.end()) return &found->second;
 
     // All parts in one mesh, each posed and coloured, so that a model is one draw.
-    std::vector<float> vertices;
-    std::vector<std::uint32_t> indices;
-    bool closed = true;
+    ColoredVertices gathered;
     for (const engine::Model::Part& part : model.parts) {
         const auto shape = static_cast<std::size_t>(part.shape);
         const std::vector<Shape>& shapes = shapes_[DetailFor(part.scale)];
         if (shape >= shapes.size()) continue;
-        const Shape& source = shapes[shape];
-        closed = closed && source.closed;
-        glm::mat4 pose = glm::translate(glm::mat4(1.0f), part.position);
-        pose *= glm::mat4_cast(engine::Transform::FromEulerDegrees(part.rotation));
-        pose = glm::scale(pose, part.scale);
-        const glm::mat3 normalPose = glm::transpose(glm::inverse(glm::mat3(pose)));
-        const auto first = static_cast<std::uint32_t>(vertices.size() / 10);
-        for (std::size_t i = 0; i + 5 < source.vertices.size(); i += 6) {
-            const glm::vec3 position(pose * glm::vec4(source.vertices[i], source.vertices[i + 1],
-                                                      source.vertices[i + 2], 1));
-            glm::vec3 normal =
-                normalPose *
-                glm::vec3(source.vertices[i + 3], source.vertices[i + 4], source.vertices[i + 5]);
-            const float length = glm::length(normal);
-            if (length > 0) normal /= length;
-            vertices.insert(vertices.end(),
-                            {position.x, position.y, position.z, normal.x, normal.y, normal.z,
-                             part.color.x, part.color.y, part.color.z, part.color.w});
-        }
-        // A mirrored part turns its triangles over, so that all wind alike.
-        const bool mirrored = glm::determinant(glm::mat3(pose)) < 0;
-        for (std::size_t i = 0; i + 2 < source.indices.size(); i += 3) {
-            indices.push_back(first + source.indices[i]);
-            indices.push_back(first + source.indices[i + (mirrored ? 2 : 1)]);
-            indices.push_back(first + source.indices[i + (mirrored ? 1 : 2)]);
-        }
+        AppendShape(gathered, shapes[shape], glm::mat4(1.0f), PartPose(part), part.color,
+                    !shapes[shape].closed, nullptr);
     }
-    Mesh mesh = MakeMesh(vertices, indices, closed, true);
-    mesh.extent = 0;
-    for (std::size_t i = 0; i + 2 < vertices.size(); i += 10)
-        mesh.extent = std::max({mesh.extent, std::abs(vertices[i]), std::abs(vertices[i + 1]),
-                                std::abs(vertices[i + 2])});
-    return &models_.emplace(&model, mesh).first->second;
+    return &models_.emplace(&model, UploadColored(gathered)).first->second;
 }
 
 void SceneRenderer::DeleteMesh(const Mesh& mesh) {
@@ -617,7 +677,7 @@ void SceneRenderer::DrawRenderer(const engine::MeshRenderer& renderer, const glm
             break;
         }
     const Mesh* mesh = nullptr;
-    glm::vec4 color = material ? material->color : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    glm::vec4 color = material ? material->color : kNoMaterialColor;
     if (renderer.model) {
         // Parts in their own colours, times the material's (white when there is none).
         mesh = ModelMesh(*renderer.model);
@@ -631,18 +691,70 @@ void SceneRenderer::DrawRenderer(const engine::MeshRenderer& renderer, const glm
     const glm::mat4 model = renderer.transform().localToWorldMatrix();
     // Shrunk to nothing (a clip hides a part so): nothing to draw.
     if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f) return;
-    if (material && material->transparent) {
+    Queue(*mesh, model, color, material && material->transparent,
+          Largest(renderer.transform().lossyScale()), view);
+}
+
+void SceneRenderer::Queue(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color,
+                          bool transparent, float largestScale, const glm::mat4& view) {
+    if (transparent) {
         Blended item;
-        item.mesh = mesh;
+        item.mesh = &mesh;
         item.model = model;
         item.color = color;
         item.depth = (view * model[3]).z;
         blended_.push_back(item);
     } else {
-        const glm::vec3 scale = renderer.transform().lossyScale();
-        const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        solids_.push_back({mesh, model, color, largest * mesh->extent});
+        solids_.push_back({&mesh, model, color, largestScale * mesh.extent});
     }
+}
+
+void SceneRenderer::DrawBatch(engine::MeshBatch& batch, const glm::mat4& view) {
+    batch.Refresh();
+    BatchMesh& built = batches_[&batch];
+    built.seen = frame_;
+    if (built.version != batch.version() || built.generation != engine::Resources::generation())
+        BuildBatch(batch, built);
+    if (built.mesh.indexCount == 0) return;
+    const glm::mat4 model = batch.transform().localToWorldMatrix();
+    if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f) return;
+    Queue(built.mesh, model, glm::vec4(1.0f), built.transparent,
+          Largest(batch.transform().lossyScale()), view);
+}
+
+void SceneRenderer::BuildBatch(const engine::MeshBatch& batch, BatchMesh& into) {
+    if (into.mesh.vertexArray) DeleteMesh(into.mesh);
+    const Foot foot{batch.footShade, std::max(batch.footHeight, 1e-4f)};
+    const glm::vec3 batchScale = batch.transform().lossyScale();
+    ColoredVertices gathered;
+    bool transparent = false;
+    for (const engine::MeshBatch::Part& part : batch.parts()) {
+        transparent = transparent || part.transparent;
+        if (part.model) {
+            const glm::vec4 tint = part.hasMaterial ? part.color : glm::vec4(1.0f);
+            for (const engine::Model::Part& piece : part.model->parts) {
+                const auto shape = static_cast<std::size_t>(piece.shape);
+                const std::vector<Shape>& shapes = shapes_[DetailFor(piece.scale)];
+                if (shape >= shapes.size()) continue;
+                AppendShape(gathered, shapes[shape], part.pose, PartPose(piece), tint * piece.color,
+                            !shapes[shape].closed, &foot);
+            }
+            continue;
+        }
+        const auto shape = static_cast<std::size_t>(part.mesh);
+        const glm::vec3 size =
+            batchScale * glm::vec3(glm::length(part.pose[0]), glm::length(part.pose[1]),
+                                   glm::length(part.pose[2]));
+        const std::vector<Shape>& shapes = shapes_[DetailFor(size)];
+        if (shape >= shapes.size()) continue;
+        AppendShape(gathered, shapes[shape], part.pose, glm::mat4(1.0f),
+                    part.hasMaterial ? part.color : kNoMaterialColor, !shapes[shape].closed, &foot);
+    }
+    into.mesh = UploadColored(gathered);
+    into.version = batch.version();
+    into.generation = engine::Resources::generation();
+    into.transparent = transparent;
+    ++batchBuilds_;
 }
 
 void SceneRenderer::AddShadow(const engine::BlobShadow& shadow, const glm::mat4& view,
@@ -665,30 +777,89 @@ void SceneRenderer::AddShadow(const engine::BlobShadow& shadow, const glm::mat4&
     blended_.push_back(item);
 }
 
-void SceneRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color) {
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    // A mirrored model turns its triangles over.
-    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
-    if (mesh.closed)
+void SceneRenderer::UseProgram(unsigned program) {
+    if (state_.program == program) return;
+    state_.program = program;
+    glUseProgram(program);
+}
+
+void SceneRenderer::BindVertexArray(unsigned vertexArray) {
+    if (state_.vertexArray == vertexArray) return;
+    state_.vertexArray = vertexArray;
+    glBindVertexArray(vertexArray);
+}
+
+void SceneRenderer::BindTexture(unsigned texture) {
+    if (state_.texture == texture) return;
+    state_.texture = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void SceneRenderer::SetCulling(bool on) {
+    if (state_.culling == static_cast<int>(on)) return;
+    state_.culling = on;
+    if (on)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::SetFrontFace(unsigned face) {
+    if (state_.frontFace == static_cast<int>(face)) return;
+    state_.frontFace = static_cast<int>(face);
+    glFrontFace(face);
+}
+
+void SceneRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color) {
+    const glm::mat3 linear(model);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    // A mirrored model turns its triangles over.
+    SetFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
+    SetCulling(mesh.closed);
     glUniformMatrix4fv(meshModel_, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(meshNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(meshColor_, 1, glm::value_ptr(color));
-    glBindVertexArray(mesh.vertexArray);
+    if (color != state_.color) {
+        state_.color = color;
+        glUniform4fv(meshColor_, 1, glm::value_ptr(color));
+    }
+    BindVertexArray(mesh.vertexArray);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCount_;
 }
 
-void SceneRenderer::DrawSprite(const Blended& sprite) {
-    glUniform3fv(spriteCenter_, 1, glm::value_ptr(sprite.center));
-    glUniform3fv(spriteAxisX_, 1, glm::value_ptr(sprite.axisX));
-    glUniform3fv(spriteAxisY_, 1, glm::value_ptr(sprite.axisY));
-    glUniform4fv(spriteColor_, 1, glm::value_ptr(sprite.color));
-    glBindTexture(GL_TEXTURE_2D, sprite.texture);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+void SceneRenderer::UploadSprites() {
+    spriteVertices_.clear();
+    spriteFirst_.assign(blended_.size(), -1);
+    for (std::size_t i = 0; i < blended_.size(); ++i) {
+        const Blended& sprite = blended_[i];
+        if (sprite.mesh) continue;
+        spriteFirst_[i] = static_cast<int>(spriteVertices_.size() / 9);
+        // Two triangles; (u, v) runs right and down over the picture.
+        static constexpr float kCorners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
+                                                 {-0.5f, -0.5f}, {0.5f, 0.5f},  {-0.5f, 0.5f}};
+        for (const auto& corner : kCorners) {
+            const glm::vec3 p = sprite.center + sprite.axisX * corner[0] + sprite.axisY * corner[1];
+            spriteVertices_.insert(
+                spriteVertices_.end(),
+                {p.x, p.y, p.z, corner[0] + 0.5f, 0.5f - corner[1], sprite.color.x, sprite.color.y,
+                 sprite.color.z, sprite.color.w});
+        }
+    }
+    if (spriteVertices_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(float)),
+                 spriteVertices_.data(), GL_STREAM_DRAW);
+}
+
+std::size_t SceneRenderer::DrawSprites(std::size_t first) {
+    const unsigned texture = blended_[first].texture;
+    std::size_t end = first + 1;
+    while (end < blended_.size() && !blended_[end].mesh && blended_[end].texture == texture)
+        ++end;
+    BindTexture(texture);
+    glDrawArrays(GL_TRIANGLES, spriteFirst_[first], static_cast<GLsizei>((end - first) * 6));
     ++drawCount_;
+    return end;
 }
 
 void SceneRenderer::CollectSprites(const glm::mat4& view) {
@@ -779,11 +950,14 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     viewProjection_ = projection_ * view;
     blended_.clear();
     solids_.clear();
+    // Whatever drew before (the user interface) left its own state.
+    state_ = GlState{};
+    ++frame_;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glUseProgram(meshProgram_);
+    UseProgram(meshProgram_);
     glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
     glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     const SceneLighting lighting = SceneLighting::Current();
@@ -792,15 +966,26 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     glUniform3fv(meshSkyAmbient_, 1, glm::value_ptr(lighting.skyAmbient));
     glUniform3fv(meshFloorAmbient_, 1, glm::value_ptr(lighting.floorAmbient));
 
-    // Solid meshes now; see-through ones and shadows wait to be sorted with the sprites.
+    // Solid meshes now; see-through ones and shadows wait to be sorted with the sprites. A
+    // renderer under a batch is the batch's to draw.
     engine::World::Get().VisitComponents(false, [&](engine::Component& component) {
         if (!component.enabled()) return true;
-        if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(&component))
-            DrawRenderer(*renderer, view);
-        else if (auto* shadow = dynamic_cast<engine::BlobShadow*>(&component))
+        if (auto* batch = dynamic_cast<engine::MeshBatch*>(&component))
+            DrawBatch(*batch, view);
+        else if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(&component)) {
+            if (!engine::MeshBatch::Of(*renderer)) DrawRenderer(*renderer, view);
+        } else if (auto* shadow = dynamic_cast<engine::BlobShadow*>(&component))
             AddShadow(*shadow, view, kShadowColor);
         return true;
     });
+    // Batches gone or switched off since: their meshes go too.
+    for (auto it = batches_.begin(); it != batches_.end();)
+        if (it->second.seen != frame_) {
+            DeleteMesh(it->second.mesh);
+            it = batches_.erase(it);
+        } else {
+            ++it;
+        }
     // Small things first: what they cover of the large ones (floors, walls) then fails the
     // depth test before it is shaded, which is most of the cost on a software renderer.
     std::stable_sort(solids_.begin(), solids_.end(),
@@ -817,24 +1002,26 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    unsigned program = 0;
-    for (const Blended& item : blended_) {
-        const unsigned wanted = item.mesh ? meshProgram_ : spriteProgram_;
-        if (wanted != program) {
-            program = wanted;
-            glUseProgram(program);
-            if (program == spriteProgram_) {
-                glDisable(GL_CULL_FACE);
-                glActiveTexture(GL_TEXTURE0);
-                glUniform1i(spriteTexture_, 0);
-                glUniformMatrix4fv(spriteProjection_, 1, GL_FALSE, glm::value_ptr(projection_));
-                glBindVertexArray(spriteArray_);
-            }
-        }
-        if (item.mesh)
+    UploadSprites();
+    if (!spriteVertices_.empty()) {
+        UseProgram(spriteProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(spriteTexture_, 0);
+        glUniformMatrix4fv(spriteProjection_, 1, GL_FALSE, glm::value_ptr(projection_));
+    }
+    for (std::size_t i = 0; i < blended_.size();) {
+        const Blended& item = blended_[i];
+        if (item.mesh) {
+            UseProgram(meshProgram_);
             DrawMesh(*item.mesh, item.model, item.color);
-        else
-            DrawSprite(item);
+            ++i;
+            continue;
+        }
+        // Pictures may face either way.
+        UseProgram(spriteProgram_);
+        SetCulling(false);
+        BindVertexArray(spriteArray_);
+        i = DrawSprites(i);
     }
 
     glDepthMask(GL_TRUE);

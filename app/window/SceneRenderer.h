@@ -2,8 +2,13 @@
 // Draws the world as the main camera sees it, with OpenGL 3.3: the primitive meshes and the
 // parts of models lit by the scene's light (SceneLighting), soft shadows on the floor,
 // see-through materials after the solid ones (back to front), sprites, particles and pops
-// as pictures. It draws the transforms as they are: whatever moves them (animations, tweens) has
-// done so before. Needs a current GL context for its whole life.
+// as pictures. It draws the transforms as they are: whatever moves them (animations,
+// tweens) has done so before. Needs a current GL context for its whole life.
+//
+// On a software renderer each draw has a cost of its own besides its triangles, so: a
+// MeshBatch's renderers are one merged mesh (kept until the batch's parts change), every
+// picture of a frame goes into one vertex buffer and pictures in a row that share a texture
+// are one draw, and GL state is only set when it changes.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -13,6 +18,7 @@
 
 namespace engine {
 class BlobShadow;
+class MeshBatch;
 class MeshRenderer;
 class Model;
 }  // namespace engine
@@ -43,8 +49,10 @@ class SceneRenderer {
     // A white pixel, for what has a colour and no picture.
     unsigned WhiteTexture() const { return white_; }
 
-    // Meshes and sprites drawn in the last Draw.
+    // Draw calls of the last Draw (a run of pictures drawn together counts once).
     int drawCount() const { return drawCount_; }
+    // Merged meshes of batches rebuilt since the renderer was made.
+    int batchBuilds() const { return batchBuilds_; }
 
   private:
     struct Mesh {
@@ -74,40 +82,99 @@ class SceneRenderer {
         glm::vec3 axisX{1, 0, 0};
         glm::vec3 axisY{0, 1, 0};
     };
-
-    void BuildMeshes();
-    void BuildShadowTexture();
-    // Draws a renderer's mesh or its model's parts; see-through ones wait in blended_.
-    void DrawRenderer(const engine::MeshRenderer& renderer, const glm::mat4& view);
-    void AddShadow(const engine::BlobShadow& shadow, const glm::mat4& view, const glm::vec4& color);
-    // Vertices of position and normal (6 floats), or with a colour too (10 floats).
-    static Mesh MakeMesh(const std::vector<float>& vertices,
-                         const std::vector<std::uint32_t>& indices, bool closed, bool colored);
-    static void DeleteMesh(const Mesh& mesh);
-    // The model's parts as one mesh, made on first use.
-    const Mesh* ModelMesh(const engine::Model& model);
-    void DrawMesh(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color);
-    void DrawSprite(const Blended& sprite);
-    void CollectSprites(const glm::mat4& view);
-    SpriteTexture LoadSprite(const std::string& path);
-
-    unsigned meshProgram_ = 0;
-    unsigned spriteProgram_ = 0;
     // A primitive as built, before upload.
     struct Shape {
         std::vector<float> vertices;
         std::vector<std::uint32_t> indices;
         bool closed = true;
     };
+    // A batch's merged mesh, in the batch object's space, and what it was built from.
+    struct BatchMesh {
+        Mesh mesh;
+        std::uint64_t version = 0;
+        std::uint64_t generation = 0;
+        std::uint64_t seen = 0;  // the frame it was last drawn in
+        bool transparent = false;
+    };
+    // Vertices being gathered: position, normal, colour (10 floats).
+    struct ColoredVertices {
+        std::vector<float> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    // Wall feet, as MeshBatch describes them.
+    struct Foot {
+        float shade = 0;
+        float height = 1;
+    };
+    // What was last set, so that the same state is not set again (unknown: ~0).
+    struct GlState {
+        unsigned program = ~0u;
+        unsigned vertexArray = ~0u;
+        unsigned texture = ~0u;
+        int culling = -1;
+        int frontFace = -1;
+        glm::vec4 color{-1.0f};
+    };
 
-    // Primitives at two levels of detail (fine, coarse), by PrimitiveMesh.
-    static constexpr int kDetails = 2;
-    // Shapes whose largest side is under this many world units are drawn coarse.
+    void BuildMeshes();
+    void BuildShadowTexture();
+    // Draws a renderer's mesh or its model's parts; see-through ones wait in blended_.
+    void DrawRenderer(const engine::MeshRenderer& renderer, const glm::mat4& view);
+    // Draws a batch's parts as one mesh, rebuilt when they changed.
+    void DrawBatch(engine::MeshBatch& batch, const glm::mat4& view);
+    void BuildBatch(const engine::MeshBatch& batch, BatchMesh& into);
+    // Queues a mesh with its world matrix: solid now, see-through with the pictures.
+    void Queue(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color, bool transparent,
+               float largestScale, const glm::mat4& view);
+    // Appends a primitive's vertices, posed by outer * inner (a batch part's pose, a model
+    // part's pose) and coloured. A two-sided one gets its triangles again turned the other
+    // way, so that it can be drawn with back faces culled; with a foot its upright faces
+    // darken towards y = 0 unless it reaches below it.
+    void AppendShape(ColoredVertices& into, const Shape& shape, const glm::mat4& outer,
+                     const glm::mat4& inner, const glm::vec4& color, bool twoSided,
+                     const Foot* foot) const;
+    void AddShadow(const engine::BlobShadow& shadow, const glm::mat4& view, const glm::vec4& color);
+    // Vertices of position and normal (6 floats), or with a colour too (10 floats).
+    static Mesh MakeMesh(const std::vector<float>& vertices,
+                         const std::vector<std::uint32_t>& indices, bool closed, bool colored);
+    static void DeleteMesh(const Mesh& mesh);
+    // Gathered vertices as a mesh drawn with back faces culled.
+    static Mesh UploadColored(const ColoredVertices& gathered);
+    // The model's parts as one mesh, made on first use.
+    const Mesh* ModelMesh(const engine::Model& model);
+    void DrawMesh(const Mesh& mesh, const glm::mat4& model, const glm::vec4& color);
+    // The pictures from blended_[first] on that share its texture, up to the next mesh.
+    std::size_t DrawSprites(std::size_t first);
+    void CollectSprites(const glm::mat4& view);
+    // Puts the sorted pictures' corners into the frame's sprite buffer.
+    void UploadSprites();
+    void UseProgram(unsigned program);
+    void BindVertexArray(unsigned vertexArray);
+    void BindTexture(unsigned texture);
+    void SetCulling(bool on);
+    void SetFrontFace(unsigned face);
+    SpriteTexture LoadSprite(const std::string& path);
+
+    unsigned meshProgram_ = 0;
+    unsigned spriteProgram_ = 0;
+
+    // Primitives at three levels of detail (fine, middle, coarse), by PrimitiveMesh.
+    static constexpr int kDetails = 3;
+    // Shapes whose largest side is under this many world units are drawn at the middle
+    // detail, and under the second at the coarse one: a head is a few dozen pixels across.
+    static constexpr float kMiddleBelow = 1.0f;
     static constexpr float kCoarseBelow = 0.3f;
     static int DetailFor(glm::vec3 size);
     std::vector<Mesh> meshes_[kDetails];
     std::vector<Shape> shapes_[kDetails];
     std::map<const engine::Model*, Mesh> models_;
+    std::map<const engine::MeshBatch*, BatchMesh> batches_;
+    std::uint64_t frame_ = 0;
+    int batchBuilds_ = 0;
+    GlState state_;
+    // The frame's pictures: view-space position, texture coordinate and colour (9 floats).
+    std::vector<float> spriteVertices_;
+    std::vector<int> spriteFirst_;  // by blended_ item: its first vertex, or -1 for a mesh
     std::uint64_t modelsGeneration_ = 0;
     unsigned spriteArray_ = 0;
     unsigned spriteBuffer_ = 0;
@@ -130,9 +197,5 @@ class SceneRenderer {
     int meshSkyAmbient_ = -1;
     int meshFloorAmbient_ = -1;
     int spriteProjection_ = -1;
-    int spriteCenter_ = -1;
-    int spriteAxisX_ = -1;
-    int spriteAxisY_ = -1;
-    int spriteColor_ = -1;
     int spriteTexture_ = -1;
 };

@@ -2,6 +2,8 @@
 // Draws one of the primitive shapes with its materials, or, when it names a model, the
 // model's parts, each in its own colour times the renderer's material colour (so that a
 // white material shows the parts as authored and a see-through one fades them all).
+// Under an enabled MeshBatch (on its object or above) it is drawn only by that batch, as
+// part of the batch's one mesh, never on its own.
 #include "engine/render/Renderer.h"
 
 namespace engine {

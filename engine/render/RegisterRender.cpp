@@ -7,6 +7,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
@@ -79,6 +80,9 @@ void RegisterRender() {
         .Field("model", &MeshRenderer::model);
     TypeRegistry::RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer")
         .Base<MeshRenderer>();
+    TypeRegistry::RegisterComponent<MeshBatch>("MeshBatch")
+        .Field("footShade", &MeshBatch::footShade)
+        .Field("footHeight", &MeshBatch::footHeight);
 
     TypeRegistry::RegisterComponent<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)

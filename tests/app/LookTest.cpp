@@ -33,6 +33,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -136,6 +138,7 @@ class Offscreen {
     Offscreen& operator=(const Offscreen&) = delete;
 
     bool ok() const { return renderer_.has_value(); }
+    const SceneRenderer& renderer() const { return *renderer_; }
     std::string error() const { return SDL_GetError(); }
 
     // The world as its main camera sees it now.
@@ -328,6 +331,104 @@ TEST_F(LookTest, ASatisfiedAndAnUnsatisfiedFaceDifferInTheirPixels) {
     sad.Save(fs::path(MOODGRID_SCREENS_DIR) / "face_unsatisfied.png");
     happy.Save(fs::path(MOODGRID_SCREENS_DIR) / "face_satisfied.png");
 }
+
+TEST_F(LookTest, ACharacterIsDrawnByItsTwoBatchesAsItsPartsWouldBeDrawnAlone) {
+    if (!DrawHereOrRerun()) return;
+    Offscreen screen(160, 160);
+    ASSERT_TRUE(screen.ok()) << screen.error();
+    engine::SceneObject* character = engine::Instantiate("Characters/Character");
+    ASSERT_NE(character, nullptr);
+    MeshesOnly(*character);
+    AimCamera({0, 0.9f, 0}, 1.6f);
+    auto* jumper = character->transform()
+                       .Find("Body")
+                       ->Find("Figure")
+                       ->Find("Torso")
+                       ->gameObject()
+                       .GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(jumper, nullptr);
+
+    const Picture batched = screen.Draw();
+    EXPECT_EQ(screen.renderer().drawCount(), 2) << "the figure and the head, each once";
+    const int builds = screen.renderer().batchBuilds();
+    EXPECT_EQ(DifferentPixels(batched, screen.Draw()), 0);
+    EXPECT_EQ(screen.renderer().batchBuilds(), builds) << "nothing changed: nothing rebuilt";
+
+    // A need's tint on the jumper: the figure's batch is built again, the head's is not.
+    const glm::vec4 white = jumper->material()->color;
+    jumper->material()->color = {0.9f, 0.2f, 0.2f, 1.0f};
+    const Picture tinted = screen.Draw();
+    EXPECT_EQ(screen.renderer().batchBuilds(), builds + 1);
+    EXPECT_GT(DifferentPixels(batched, tinted), 300) << "the jumper shows the tint";
+    jumper->material()->color = white;
+
+    // The batches switched off: every renderer draws itself, and the picture is the same.
+    const auto batches = character->GetComponentsInChildren<engine::MeshBatch>();
+    ASSERT_EQ(batches.size(), 2u);
+    for (engine::MeshBatch* batch : batches)
+        batch->SetEnabled(false);
+    const Picture alone = screen.Draw();
+    EXPECT_GT(screen.renderer().drawCount(), 4) << "one draw per part";
+    const std::vector<bool> drawn = Mask(alone, kBackground);
+    const auto area = std::count(drawn.begin(), drawn.end(), true);
+    ASSERT_GT(area, 1000);
+    EXPECT_LT(DifferentPixels(batched, alone), area / 50);
+}
+
+// Wall feet: what stands on the floor darkens toward it, what lies under it does not.
+struct FootCase {
+    const char* name;
+    const char* wallTemplate;
+    glm::vec3 scale;
+    float wallLow, wallHigh;  // world heights on the wall's face
+    float slabLow, slabHigh;  // on the slab's face under the floor, if it has one
+};
+
+class WallFootTest : public LookTest, public ::testing::WithParamInterface<FootCase> {};
+
+TEST_P(WallFootTest, AWallsFootIsDarkerThanItsTopAndTheSlabUnderTheFloorIsUntouched) {
+    if (!DrawHereOrRerun()) return;
+    const FootCase& c = GetParam();
+    constexpr int kSize = 160;
+    constexpr float kCentre = 0.3f, kHalf = 0.7f;
+    Offscreen screen(kSize, kSize);
+    ASSERT_TRUE(screen.ok()) << screen.error();
+    engine::SceneObject* wall = engine::Instantiate(c.wallTemplate);
+    ASSERT_NE(wall, nullptr);
+    wall->transform().SetLocalScale(c.scale);
+    // Level with the floor, looking straight at the wall's front.
+    engine::Camera& camera = AimCamera({0, kCentre, 0}, kHalf);
+    camera.transform().SetPosition({0, kCentre, -5});
+    camera.transform().SetEulerAngles({0, 0, 0});
+    auto brightness = [&](const Picture& picture, float height) {
+        const int row = static_cast<int>((height - (kCentre - kHalf)) / (2 * kHalf) * kSize);
+        const unsigned char* p = picture.At(kSize / 2, row);
+        EXPECT_NE(glm::ivec3(p[0], p[1], p[2]), kBackground) << c.name << " at " << height;
+        return p[0] + p[1] + p[2];
+    };
+    const Picture shaded = screen.Draw();
+    auto* batch = wall->GetComponent<engine::MeshBatch>();
+    ASSERT_NE(batch, nullptr);
+    batch->footShade = 0;
+    const Picture flat = screen.Draw();
+
+    EXPECT_LT(brightness(shaded, c.wallLow) + 30, brightness(shaded, c.wallHigh))
+        << c.name << ": the wall's foot is darker than its top";
+    EXPECT_LT(brightness(shaded, c.wallLow) + 30, brightness(flat, c.wallLow))
+        << c.name << ": the foot is darker than without the shade";
+    if (c.slabLow != c.slabHigh) {
+        for (float height : {c.slabLow, c.slabHigh})
+            EXPECT_NEAR(brightness(shaded, height), brightness(flat, height), 3)
+                << c.name << ": the slab under the floor is untouched at " << height;
+    }
+}
+
+const FootCase kFootCases[] = {
+    {"RoomWall", "Rooms/Wall", {3, 1, 0.3f}, 0.22f, 0.88f, 0, 0},
+    {"TerraceWallOnItsTile", "Generative/Wall", {1, 1, 1}, 0.05f, 0.45f, -0.17f, -0.03f},
+};
+INSTANTIATE_TEST_SUITE_P(Walls, WallFootTest, ::testing::ValuesIn(kFootCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The centre of what is drawn, in pixels.
 glm::vec2 Centroid(const Picture& picture) {
