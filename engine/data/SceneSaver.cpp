@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -48,13 +47,12 @@ Ordered ToOrdered(const Json& value) {
 // nearest to the float nearest to 0.22.
 std::string NumberText(const Ordered& value) {
     if (!value.is_number_float()) return value.dump();
+    // fmt writes the shortest text that reads back the same (the browser's C++ library has
+    // no float to_chars).
     const double number = value.get<double>();
-    char buffer[64];
     const float single = static_cast<float>(number);
-    const auto end = static_cast<double>(single) == number
-                         ? std::to_chars(buffer, buffer + sizeof buffer, single).ptr
-                         : std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-    return std::string(buffer, end);
+    return static_cast<double>(single) == number ? fmt::format("{}", single)
+                                                 : fmt::format("{}", number);
 }
 
 std::string Inline(const Ordered& value) {

@@ -12,8 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/core/Random.h"
 #include "engine/data/Resources.h"
 #include "engine/services/AuthSettings.h"
@@ -22,6 +20,7 @@
 #include "engine/services/LocalAuthService.h"
 #include "engine/services/LocalSocialService.h"
 #include "tests/testkit/SceneTest.h"
+#include "tests/testkit/UniqueName.h"
 
 using engine::AnalyticsService;
 using engine::AppPlatformService;
@@ -42,7 +41,7 @@ class LocalServicesTest : public testkit::SceneTest {
     void SetUp() override {
         SceneTest::SetUp();
         folder_ = fs::temp_directory_path() /
-                  ("moodgrid-services-" + std::to_string(::getpid()) + "-" +
+                  (testkit::UniqueName("moodgrid-services") + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
     }
