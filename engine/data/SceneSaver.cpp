@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -210,12 +211,15 @@ class Writer {
         std::vector<bool> taken(ours.size(), false);
         for (const Component* component : theirs) {
             bool found = false;
-            for (std::size_t i = 0; i < ours.size() && !found; ++i)
-                if (!taken[i] && typeid(*ours[i]) == typeid(*component)) {
+            const std::type_info& kind = typeid(*component);
+            for (std::size_t i = 0; i < ours.size() && !found; ++i) {
+                const Component& candidate = *ours[i];
+                if (!taken[i] && typeid(candidate) == kind) {
                     taken[i] = found = true;
                     twins[component] = ours[i];
                     twinOf_[ours[i]] = component;
                 }
+            }
             if (!found)
                 Fault(fmt::format("'{}': the template's {} was removed", path,
                                   component->TypeName()));
