@@ -230,6 +230,9 @@ TEST_F(SceneLoaderTest, ATemplateThatUsesItselfIsAnErrorNamingTheCycle) {
 }
 
 TEST_F(SceneLoaderTest, AFifoInPlaceOfASceneIsRefusedAtOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node makes no FIFOs";
+#endif
     DataFolder folder;
     ASSERT_EQ(::mkfifo((folder.root() / "Scenes" / "Level_3.json").c_str(), 0644), 0);
     engine::Scene* scene = SceneManager::LoadNow("Level_3", LoadSceneMode::Single);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -132,7 +133,15 @@ TEST_F(LocalServicesTest, TheTrackingAnswerComesOnceOnALaterFrame) {
     EXPECT_EQ(analytics.trackingRequests(), 1);
 }
 
+// On a worker thread where one can start; where none can (the browser build), at once on
+// the caller's.
 TEST_F(LocalServicesTest, TheDependencyCheckContinuesOnAWorkerThreadWhateverItsStatus) {
+    bool threads = true;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        threads = false;
+    }
     LocalAppPlatformService& platform = LocalAppPlatformService::Get();
     for (const auto status : {AppPlatformService::DependencyStatus::Available,
                               AppPlatformService::DependencyStatus::UnavailableOther}) {
@@ -146,8 +155,9 @@ TEST_F(LocalServicesTest, TheDependencyCheckContinuesOnAWorkerThreadWhateverItsS
             seen = found;
             platform.SetAnalyticsCollectionEnabled(true);
         });
+        if (!threads) EXPECT_EQ(seen, status) << "not completed at once without threads";
         platform.WaitForChecks();
-        EXPECT_FALSE(onMainThread);
+        EXPECT_EQ(onMainThread, !threads);
         EXPECT_EQ(seen, status);
         EXPECT_TRUE(platform.analyticsCollectionEnabled());
     }
