@@ -155,7 +155,9 @@ TEST_F(LocalServicesTest, TheDependencyCheckContinuesOnAWorkerThreadWhateverItsS
             seen = found;
             platform.SetAnalyticsCollectionEnabled(true);
         });
-        if (!threads) EXPECT_EQ(seen, status) << "not completed at once without threads";
+        if (!threads) {
+            EXPECT_EQ(seen, status) << "not completed at once without threads";
+        }
         platform.WaitForChecks();
         EXPECT_EQ(onMainThread, !threads);
         EXPECT_EQ(seen, status);
