@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds, once, the libraries the browser build links that Debian ships only for the desktop:
-# SDL2, SDL2_mixer (Ogg Vorbis through its own stb_vorbis), Bullet (collision and linear maths only), Box2D, Dear ImGui
-# (core, SDL2 and OpenGL 3 back ends) and GoogleTest. Their sources are Debian's own
-# (`apt-get source`, with deb-src lines for the installed suites added when missing);
-# everything lands under $1 (default build/web-thirdparty): src/, build/ and the install
+# SDL2, SDL2_mixer (Ogg Vorbis only, through its own stb_vorbis), Bullet (collision and
+# linear maths only), Box2D, Dear ImGui (core, SDL2 and OpenGL 3 back ends) and GoogleTest.
+# Their sources are Debian's own (`apt-get source`, with deb-src lines for the installed
+# suites added when missing); everything lands under $1 (default build/web-thirdparty): src/, build/ and the install
 # prefix prefix/. A finished library leaves a stamp and is not built again.
 set -eu
 
