@@ -3,8 +3,9 @@
 # SDL2, SDL2_mixer (Ogg Vorbis only, through its own stb_vorbis), Bullet (collision and
 # linear maths only), Box2D, Dear ImGui (core, SDL2 and OpenGL 3 back ends) and GoogleTest.
 # Their sources are Debian's own (`apt-get source`, with deb-src lines for the installed
-# suites added when missing); everything lands under $1 (default build/web-thirdparty): src/, build/ and the install
-# prefix prefix/. A finished library leaves a stamp and is not built again.
+# suites added when missing); everything lands under $1 (default build/web-thirdparty):
+# src/, build/ and the install prefix prefix/. A finished library leaves a stamp and is not
+# built again.
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
