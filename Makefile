@@ -4,7 +4,7 @@ BIN := build/$(PRESET)/bin
 JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build test play bench seedpass profile format clean fuzz crash-safety \
-  deps-web web serve test-web
+  deps-web web serve test-web web-shot
 
 # Installs every package of deps/debian.txt that is missing (apt-get as root; otherwise
 # prints the command to run and stops).
@@ -109,6 +109,10 @@ serve: web
 # The engine's and game's tests under node, then the game played in headless Chromium.
 test-web: web
 	ctest --preset web -j $(JOBS)
+
+# Re-takes the README's picture of the browser build: the first level won at 390x844, ratio 3.
+web-shot: web
+	NODE_PATH=build/web-node/node_modules node tests/web/play.mjs $(WEB_BIN) --screenshot docs/web.png
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

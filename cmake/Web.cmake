@@ -1,5 +1,5 @@
 # The browser build (emscripten): what differs from the desktop build in finding libraries.
-# The compiled ones (SDL2, SDL2_mixer, Bullet, Box2D, ImGui, uriparser, GoogleTest) come from
+# The compiled ones (SDL2, SDL2_mixer, Bullet, Box2D, ImGui, GoogleTest) come from
 # tools/web/build-thirdparty.sh's prefix; the header-only ones are Debian's own headers,
 # reached through that prefix's include/system folder (so that no other desktop header
 # comes along with them).
@@ -29,7 +29,6 @@ add_library(spdlog::spdlog INTERFACE IMPORTED)
 target_include_directories(spdlog::spdlog SYSTEM INTERFACE ${system})
 target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
 target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
-find_package(uriparser 0.9 CONFIG REQUIRED)
 find_package(GTest REQUIRED CONFIG)
 
 # Test programs read the real files (assets, test scenes, temporary folders) through node.

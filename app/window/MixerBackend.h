@@ -2,8 +2,8 @@
 // The audio backend of the desktop window: SDL2_mixer on the sound device. Where no device
 // opens (a machine without sound, a container) it falls back to SDL's dummy driver, says
 // so once on the log, and sounds then run their course unheard. Clips are loaded from
-// their WAV files on first use and kept; each voice plays on a mixer channel of its own,
-// and more channels are made when all are busy.
+// their Ogg Vorbis files on first use and kept; each voice plays on a mixer channel of its
+// own, and more channels are made when all are busy.
 //
 // SDL_mixer calls a paused channel playing; here a voice sounds when its channel plays
 // and is not paused. Everything runs on the main thread: no mixer callbacks are used.

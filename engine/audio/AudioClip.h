@@ -1,5 +1,5 @@
 #pragma once
-// A sound: a file under assets/Sounds, named by its path without ".wav" ("pickup",
+// A sound: a file under assets/Sounds, named by its path without ".ogg" ("pickup",
 // "UI/click"). A clip is only a name; the audio backend loads the file the first time it
 // is played or asked for its length. In data a clip is written as its path, or null.
 #include <filesystem>
@@ -21,7 +21,7 @@ class AudioClip {
     // Seconds, when known: the length given when the clip was made, or else the length of
     // its file as the current backend reads it. None when the file cannot be read.
     std::optional<float> duration() const;
-    // assets/Sounds/PATH.wav, or empty when the path is empty or would leave the folder.
+    // assets/Sounds/PATH.ogg, or empty when the path is empty or would leave the folder.
     std::filesystem::path File() const;
 
     friend bool operator==(const AudioClip&, const AudioClip&) = default;

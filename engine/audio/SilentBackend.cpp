@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -17,41 +20,48 @@ std::uint32_t Little32(const unsigned char* bytes) {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
            (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
-std::uint16_t Little16(const unsigned char* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+std::uint64_t Little64(const unsigned char* bytes) {
+    return Little32(bytes) | (static_cast<std::uint64_t>(Little32(bytes + 4)) << 32);
 }
 
-// The length in seconds of a RIFF WAVE file: its data size over its byte rate. None when
-// the file cannot be read or is no WAV file.
-std::optional<float> WavLength(const std::filesystem::path& file) {
+// The length in seconds of an Ogg Vorbis file, counted without decoding: the granule position
+// of the stream's last page (its count of samples per channel) over the sample rate in its
+// first page's identification header. None when the file cannot be read, is cut short or is
+// no Ogg Vorbis file.
+std::optional<float> OggVorbisLength(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    unsigned char header[12];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
-    if (std::string(reinterpret_cast<char*>(header), 4) != "RIFF" ||
-        std::string(reinterpret_cast<char*>(header) + 8, 4) != "WAVE")
-        return std::nullopt;
-    std::uint32_t byteRate = 0;
-    unsigned char chunk[8];
-    while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
-        const std::string id(reinterpret_cast<char*>(chunk), 4);
-        const std::uint32_t size = Little32(chunk + 4);
-        if (id == "fmt ") {
-            unsigned char format[16];
-            if (size < sizeof format || !in.read(reinterpret_cast<char*>(format), sizeof format))
-                return std::nullopt;
-            const std::uint16_t channels = Little16(format + 2);
-            const std::uint32_t rate = Little32(format + 4);
-            const std::uint16_t bits = Little16(format + 14);
-            byteRate = rate * channels * ((bits + 7) / 8);
-            in.seekg(size - sizeof format + (size & 1), std::ios::cur);
-        } else if (id == "data") {
-            if (byteRate == 0) return std::nullopt;
-            return static_cast<float>(static_cast<double>(size) / byteRate);
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);  // chunks are padded to even sizes
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    constexpr std::size_t kHeader = 27;  // up to the segment count
+    constexpr std::uint64_t kNoGranule = ~std::uint64_t{0};
+    std::uint32_t rate = 0;
+    std::uint32_t serial = 0;
+    std::optional<std::uint64_t> samples;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes.size() - at < kHeader || std::memcmp(&bytes[at], "OggS", 4) != 0 ||
+            bytes[at + 4] != 0)
+            return std::nullopt;
+        const unsigned char* page = &bytes[at];
+        const std::size_t segments = page[26];
+        if (bytes.size() - at < kHeader + segments) return std::nullopt;
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            body += page[kHeader + i];
+        const std::size_t size = kHeader + segments + body;
+        if (bytes.size() - at < size) return std::nullopt;
+        const unsigned char* packet = page + kHeader + segments;
+        if (at == 0) {
+            // The identification header: type 1, "vorbis", version, channels, sample rate.
+            if (body < 30 || std::memcmp(packet, "\x01vorbis", 7) != 0) return std::nullopt;
+            rate = Little32(packet + 12);
+            serial = Little32(page + 14);
+            if (rate == 0 || packet[11] == 0) return std::nullopt;
+        } else if (Little32(page + 14) == serial && Little64(page + 6) != kNoGranule) {
+            samples = Little64(page + 6);
         }
+        at += size;
     }
-    return std::nullopt;
+    if (!samples) return std::nullopt;
+    return static_cast<float>(static_cast<double>(*samples) / rate);
 }
 
 }  // namespace
@@ -124,10 +134,11 @@ float SilentBackend::Position(Voice voice) const {
 std::optional<float> SilentBackend::Duration(const AudioClip& clip) {
     if (auto known = lengths_.find(clip.path()); known != lengths_.end()) return known->second;
     const std::filesystem::path file = clip.File();
-    std::optional<float> length = file.empty() ? std::nullopt : WavLength(file);
+    std::optional<float> length = file.empty() ? std::nullopt : OggVorbisLength(file);
     if (!length && reported_.insert(clip.path()).second)
-        Log::Warning("Sound '{}' has no readable WAV file under assets/Sounds; it plays nothing",
-                     clip.path());
+        Log::Warning(
+            "Sound '{}' has no readable Ogg Vorbis file under assets/Sounds; it plays nothing",
+            clip.path());
     lengths_[clip.path()] = length;
     return length;
 }

@@ -2,8 +2,8 @@
 // The headless backend: nothing is heard, but every voice "plays" for its clip's length
 // of scaled game time (a looping one until it is stopped), so that game code sees sounds
 // start, end, pause and resume as it would with a sound device. Clip lengths come from
-// the clip, or else from the header of its WAV file, read once per path. Tests end every
-// voice at once with FinishAll instead of waiting.
+// the clip, or else from the pages of its Ogg Vorbis file, read once per path. Tests end
+// every voice at once with FinishAll instead of waiting.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -49,13 +49,12 @@ Ordered ToOrdered(const Json& value) {
 // nearest to the float nearest to 0.22.
 std::string NumberText(const Ordered& value) {
     if (!value.is_number_float()) return value.dump();
+    // fmt writes the shortest text that reads back the same (the browser's C++ library has
+    // no float to_chars).
     const double number = value.get<double>();
-    char buffer[64];
     const float single = static_cast<float>(number);
-    const auto end = static_cast<double>(single) == number
-                         ? std::to_chars(buffer, buffer + sizeof buffer, single).ptr
-                         : std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-    return std::string(buffer, end);
+    return static_cast<double>(single) == number ? fmt::format("{}", single)
+                                                 : fmt::format("{}", number);
 }
 
 // A number kept as the file typed it, where a parsed value would lose how ("3.0" reads back
@@ -224,12 +223,15 @@ class Writer {
         std::vector<bool> taken(ours.size(), false);
         for (const Component* component : theirs) {
             bool found = false;
-            for (std::size_t i = 0; i < ours.size() && !found; ++i)
-                if (!taken[i] && typeid(*ours[i]) == typeid(*component)) {
+            const std::type_info& kind = typeid(*component);
+            for (std::size_t i = 0; i < ours.size() && !found; ++i) {
+                const Component& candidate = *ours[i];
+                if (!taken[i] && typeid(candidate) == kind) {
                     taken[i] = found = true;
                     twins[component] = ours[i];
                     twinOf_[ours[i]] = component;
                 }
+            }
             if (!found)
                 Fault(fmt::format("'{}': the template's {} was removed", path,
                                   component->TypeName()));

@@ -1,5 +1,6 @@
 #include "engine/services/LocalAppPlatformService.h"
 
+#include <system_error>
 #include <utility>
 
 #include "engine/core/Statics.h"
@@ -28,8 +29,7 @@ void LocalAppPlatformService::Reset() {
 
 void LocalAppPlatformService::CheckAndFixDependenciesAsync(DependencyContinuation continuation) {
     const DependencyStatus status = status_;
-    std::lock_guard lock(workersMutex_);
-    workers_.emplace_back([this, status, continuation = std::move(continuation)] {
+    auto check = [this, status, continuation = std::move(continuation)] {
         // A continuation's fault stays with its task, as on a device: nothing on this
         // thread may touch the log or the game.
         try {
@@ -37,7 +37,17 @@ void LocalAppPlatformService::CheckAndFixDependenciesAsync(DependencyContinuatio
         } catch (...) {
         }
         checksCompleted_++;
-    });
+    };
+    {
+        std::lock_guard lock(workersMutex_);
+        try {
+            workers_.emplace_back(check);
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    // No thread can be started (the browser build has none): the check completes at once.
+    check();
 }
 
 void LocalAppPlatformService::WaitForChecks() {

@@ -2,7 +2,8 @@
 // The app platform of a run on this machine. The dependency check runs on a worker thread
 // of its own, as a device's would, and completes with Available (this machine lacks
 // nothing the platform needs) unless told otherwise; the continuation then runs on that
-// worker. Analytics collection is one flag, safe to switch from any thread.
+// worker; where no thread can be started, the check completes at once, on the caller's
+// thread. Analytics collection is one flag, safe to switch from any thread.
 //
 // Every check's worker is joined before the next world reset and at exit, so no thread
 // outlives the run; WaitForChecks() joins them at once, for tests and front ends.

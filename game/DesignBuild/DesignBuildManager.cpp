@@ -1,7 +1,8 @@
 #include "game/DesignBuild/DesignBuildManager.h"
 
 #include <cctype>
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
 
 #include <fmt/format.h>
 #include <string>
@@ -30,9 +31,15 @@ float DesignBuildManager::ParseNumber(const std::string& text) {
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
     if (begin < end && text[begin] == '+') ++begin;
-    float value = 0;
-    const auto [stop, error] = std::from_chars(text.data() + begin, text.data() + end, value);
-    if (error != std::errc() || stop != text.data() + end || begin == end) return 0;
+    // Plain decimal only: strtof (the browser's C++ library has no float from_chars) would
+    // also take a second sign and hex.
+    const std::string number = text.substr(begin, end - begin);
+    if (number.empty() || number.front() == '+' || number.find_first_of("xX") != std::string::npos)
+        return 0;
+    errno = 0;
+    char* stop = nullptr;
+    const float value = std::strtof(number.c_str(), &stop);
+    if (errno == ERANGE || stop != number.c_str() + number.size()) return 0;
     return value;
 }
 

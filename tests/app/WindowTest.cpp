@@ -11,9 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +27,7 @@
 #include "app/window/UiRenderer.h"
 #include "app/window/Window.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SilentBackend.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -386,6 +389,31 @@ TEST_F(MixerBackendTest, HeldOutputFreezesEverySoundAndKeepsTheGamesOwnPauses) {
     EXPECT_TRUE(mixer->IsSounding(startedHeld));
     // The held fifth of a second does not count: the music goes on from where it was held.
     EXPECT_LT(mixer->Position(music), musicAt + 0.1f);
+}
+
+// The headless backend counts a clip's length from its Ogg pages; SDL_mixer decodes it.
+// Both must agree on every sound the game ships, or headless runs and the window would time
+// the game's sounds differently.
+TEST_F(MixerBackendTest, DecodedAndCountedLengthsOfEveryShippedSoundAgree) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<MixerBackend> mixer = MixerBackend::Open();
+    ASSERT_TRUE(mixer);
+    engine::SilentBackend counted;
+    int sounds = 0;
+    const std::filesystem::path folder = std::filesystem::path(MOODGRID_ASSETS_DIR) / "Sounds";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() != ".ogg") continue;
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder);
+        const engine::AudioClip clip((relative.parent_path() / relative.stem()).generic_string());
+        const std::optional<float> decoded = mixer->Duration(clip);
+        const std::optional<float> count = counted.Duration(clip);
+        ASSERT_TRUE(decoded && count) << clip.path();
+        EXPECT_GT(*count, 0.1f) << clip.path();
+        EXPECT_NEAR(*decoded, *count, 0.001f) << clip.path();
+        ++sounds;
+    }
+    EXPECT_GE(sounds, 7);
+    EXPECT_EQ(Warnings(), 0u);
 }
 
 TEST_F(MixerBackendTest, TheListenersPauseAndTheWindowsHoldAddUpAndTheVolumeReachesTheMixer) {

@@ -48,8 +48,9 @@ engine::Json SceneDump(const engine::Scene& scene) {
                 entry["scale"].push_back(std::round(t.localScale()[i] * 1e4) / 1e4);
             }
             for (const auto& component : object.components()) {
+                const auto& held = *component;
                 const engine::TypeInfo* info =
-                    engine::TypeRegistry::Find(std::type_index(typeid(*component)));
+                    engine::TypeRegistry::Find(std::type_index(typeid(held)));
                 entry["components"].push_back({info ? info->name : component->TypeName(),
                                                info ? engine::TypeRegistry::WriteFields(
                                                           *info, info->fromComponent(*component))

@@ -6,6 +6,7 @@
 //     node play.mjs BIN_DIR [--screenshot FILE]
 // BIN_DIR holds index.html and what it loads; NODE_PATH must reach puppeteer-core.
 import { createServer } from "node:http";
+import { existsSync } from "node:fs";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 import { createRequire } from "node:module";
@@ -42,12 +43,27 @@ const server = createServer(async (request, response) => {
 await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
 const url = `http://127.0.0.1:${server.address().port}/`;
 
+// The chromium of CHROMIUM, or the first on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = join(folder, name);
+      if (existsSync(candidate)) return candidate;
+    }
+  }
+  fail("no chromium on PATH (set CHROMIUM to its path)");
+}
+
 const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  executablePath: findChromium(),
   headless: true,
-  // WebGL 2 without a GPU: SwiftShader, through ANGLE.
-  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-         "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required"],
+  // WebGL 2 without a GPU: SwiftShader, through ANGLE. Nothing of the browser's own goes
+  // out to the network. Chromium refuses to start as root inside its sandbox.
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+         "--autoplay-policy=user-gesture-required", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
+         ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
 });
 const log = [];
 try {
@@ -91,11 +107,21 @@ try {
   const levelBefore = levelShown(home);
   if (!levelBefore) fail("the home screen shows no level: " + JSON.stringify(home.texts));
 
-  // Tap play, then drag the level's object where the plan puts it, with one finger.
+  // Tap play, then drag the level's object where the plan puts it, with one finger. The
+  // home screen takes taps only once the boot cover over it has gone, a moment after its
+  // texts show: as a player would, the test taps again when the first tap was not taken.
   const play = home.texts.find((entry) => entry.text === "Tap to play");
-  await page.touchscreen.tap(play.x, play.y);
-  const level = await waitFor("the level in play",
-                              (view) => !shows("Tap to play")(view) && view.drag !== null, 60);
+  const inPlay = (view) => !shows("Tap to play")(view) && view.drag !== null;
+  let level = null;
+  for (let tap = 1; !level; ++tap) {
+    await page.touchscreen.tap(play.x, play.y);
+    try {
+      level = await waitFor("the level in play", inPlay, 2);
+      console.log(`play taken at tap ${tap}, ${Date.now() - start} ms after load`);
+    } catch (error) {
+      if (tap === 20) throw error;
+    }
+  }
   const { from, to } = level.drag;
   await page.touchscreen.touchStart(from.x, from.y);
   for (let step = 1; step <= 20; ++step) {

@@ -239,7 +239,7 @@ void ContentCheck::CheckFile(const std::filesystem::path& relative) {
     const std::string file = relative.generic_string();
     const std::string folder = relative.begin()->string();
     const std::string extension = relative.extension().string();
-    if (extension == ".png" || extension == ".wav") return;  // read by the front ends
+    if (extension == ".png" || extension == ".ogg") return;  // read by the front ends
     if (extension != ".json") {
         Warn(file, "not a kind of file the game reads");
         return;

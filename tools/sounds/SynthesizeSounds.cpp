@@ -1,5 +1,5 @@
-// synthesize_sounds: writes the game's sound effects and its music loop as 16-bit mono 44.1 kHz WAV
-// files.
+// synthesize_sounds: writes the game's sound effects and its music loop as mono 44.1 kHz
+// Ogg Vorbis files.
 //
 //     synthesize_sounds [OUTPUT_FOLDER]     (default: assets/Sounds of the source tree)
 //
@@ -17,6 +17,8 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include <vorbis/vorbisenc.h>
 
 namespace {
 
@@ -103,35 +105,73 @@ void Finish(Samples& samples, double fadeIn = 0.004, double fadeOut = 0.02) {
         samples[samples.size() - 1 - i] *= static_cast<double>(i) / out;
 }
 
-bool WriteWav(const std::filesystem::path& file, const Samples& samples) {
+// Writes the samples as Ogg Vorbis (mono, variable bit rate of the given quality). The
+// bytes are the same on every run: the stream's serial number is fixed and nothing of the
+// clock goes in.
+bool WriteOgg(const std::filesystem::path& file, const Samples& samples, float quality) {
+    constexpr int kSerial = 0x4d6f6f64;  // "Mood"
     std::ofstream out(file, std::ios::binary);
     if (!out) return false;
-    auto u32 = [&out](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            out.put(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&out](std::uint16_t value) {
-        out.put(static_cast<char>(value & 0xff));
-        out.put(static_cast<char>((value >> 8) & 0xff));
-    };
-    const std::uint32_t dataSize = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + dataSize);
-    out.write("WAVE", 4);
-    out.write("fmt ", 4);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataSize);
-    for (double sample : samples) {
-        const long value = std::lround(std::clamp(sample, -1.0, 1.0) * 32767);
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, kRate, quality) != 0) {
+        vorbis_info_clear(&info);
+        return false;
     }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, kSerial);
+
+    ogg_page page;
+    auto writePage = [&out, &page] {
+        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
+        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
+    };
+    ogg_packet identification, comments, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &identification, &comments, &codebooks);
+    ogg_stream_packetin(&stream, &identification);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &codebooks);
+    while (ogg_stream_flush(&stream, &page) != 0)
+        writePage();  // the audio starts on a page of its own
+
+    // Fed in blocks, then the end of the stream.
+    constexpr std::size_t kBlock = 4096;
+    bool ended = false;
+    for (std::size_t first = 0; !ended;) {
+        const std::size_t count = std::min(kBlock, samples.size() - first);
+        if (count == 0) {
+            vorbis_analysis_wrote(&dsp, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (std::size_t i = 0; i < count; ++i)
+                buffer[0][i] = static_cast<float>(std::clamp(samples[first + i], -1.0, 1.0));
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+            first += count;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    writePage();
+                    if (ogg_page_eos(&page)) ended = true;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
     return static_cast<bool>(out);
 }
 
@@ -233,17 +273,20 @@ int main(int argc, char* argv[]) {
         argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(MOODGRID_SOUNDS_DIR);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    // The music plays throughout under the effects: it can do with less.
     const struct {
         const char* name;
         std::function<Samples()> make;
+        float quality;
     } sounds[] = {
-        {"pickup", Pickup}, {"drop", Drop}, {"happy", Happy}, {"coin", Coin},
-        {"win", Win},       {"sad", Sad},   {"music", Music},
+        {"pickup", Pickup, 0.3f}, {"drop", Drop, 0.3f}, {"happy", Happy, 0.3f},
+        {"coin", Coin, 0.3f},     {"win", Win, 0.3f},   {"sad", Sad, 0.3f},
+        {"music", Music, 0.0f},
     };
     for (const auto& sound : sounds) {
         const Samples samples = sound.make();
-        const std::filesystem::path file = folder / (std::string(sound.name) + ".wav");
-        if (!WriteWav(file, samples)) {
+        const std::filesystem::path file = folder / (std::string(sound.name) + ".ogg");
+        if (!WriteOgg(file, samples, sound.quality)) {
             std::cerr << "synthesize_sounds: cannot write " << file.string() << "\n";
             return 1;
         }

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Builds, once, the libraries the browser build links that Debian ships only for the desktop:
-# SDL2, SDL2_mixer (WAV only), Bullet (collision and linear maths only), Box2D, Dear ImGui
-# (core, SDL2 and OpenGL 3 back ends), uriparser and GoogleTest. Their sources are Debian's own
-# (`apt-get source`, with deb-src lines for the installed suites added when missing);
-# everything lands under $1 (default build/web-thirdparty): src/, build/ and the install
-# prefix prefix/. A finished library leaves a stamp and is not built again.
+# SDL2, SDL2_mixer (Ogg Vorbis only, through its own stb_vorbis), Bullet (collision and
+# linear maths only), Box2D, Dear ImGui (core, SDL2 and OpenGL 3 back ends) and GoogleTest.
+# Their sources are Debian's own (`apt-get source`, with deb-src lines for the installed
+# suites added when missing); everything lands under $1 (default build/web-thirdparty):
+# src/, build/ and the install prefix prefix/. A finished library leaves a stamp and is not
+# built again.
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -84,7 +85,7 @@ cmake_lib sdl2 "$sdl" -- -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_T
 mixer=$(fetch libsdl2-mixer)
 cmake_lib sdl2-mixer "$mixer" -- -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=OFF \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 [ -f "$out/stamps/sdl2-mixer" ] || install_lib sdl2-mixer
 
@@ -142,9 +143,5 @@ mkdir -p "$prefix/include/system"
 for header in glm nlohmann fmt spdlog stb; do
   ln -sfn "/usr/include/$header" "$prefix/include/system/$header"
 done
-uriparser=$(fetch uriparser)
-cmake_lib uriparser "$uriparser" -- -DURIPARSER_BUILD_DOCS=OFF -DURIPARSER_BUILD_TESTS=OFF \
-  -DURIPARSER_BUILD_TOOLS=OFF -DURIPARSER_BUILD_WCHAR_T=OFF
-[ -f "$out/stamps/uriparser" ] || install_lib uriparser
 
 echo "build-thirdparty: done in $out"

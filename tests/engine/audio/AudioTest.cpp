@@ -1,5 +1,5 @@
 // Audio: sources playing, stopping, pausing and waiting out delays on scaled game time,
-// the silent backend's voices and the clip lengths it reads from WAV files, a source
+// the silent backend's voices and the clip lengths it counts in Ogg Vorbis files, a source
 // driving whatever backend is installed, and the sound a hook plays, built from data.
 #include <gtest/gtest.h>
 
@@ -287,41 +287,49 @@ TEST_F(AudioTest, FinishAllEndsEveryVoiceLoopingAndPausedOnesIncluded) {
     EXPECT_FALSE(paused.isPlaying());
 }
 
-// Writes a WAV file of silence with the given format, and a chunk before the data that a
-// reader must step over.
-void WriteWav(const std::filesystem::path& file, std::uint32_t rate, std::uint16_t channels,
-              std::uint16_t bits, std::uint32_t frames) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&out](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
+// Writes one Ogg page holding one whole packet. The checksum is left at zero: the length is
+// counted from the pages' headers, which nothing here checks against it.
+void WritePage(std::ostream& out, std::uint32_t serial, std::uint32_t sequence,
+               std::uint64_t granule, const std::string& packet, std::uint8_t type = 0) {
+    auto put = [&out](std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
             out.put(static_cast<char>((value >> (8 * i)) & 0xff));
     };
-    auto u16 = [&out](std::uint16_t value) {
-        out.put(static_cast<char>(value & 0xff));
-        out.put(static_cast<char>(value >> 8));
-    };
-    const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    const std::uint32_t dataSize = frames * blockAlign;
-    const std::string note = "made by a test";  // even length: no padding byte
-    out.write("RIFF", 4);
-    u32(4 + (8 + 16) + (8 + static_cast<std::uint32_t>(note.size())) + (8 + dataSize));
-    out.write("WAVE", 4);
-    out.write("fmt ", 4);
-    u32(16);
-    u16(1);  // PCM
-    u16(channels);
-    u32(rate);
-    u32(rate * blockAlign);
-    u16(blockAlign);
-    u16(bits);
-    out.write("note", 4);
-    u32(static_cast<std::uint32_t>(note.size()));
-    out.write(note.data(), static_cast<std::streamsize>(note.size()));
-    out.write("data", 4);
-    u32(dataSize);
-    const std::vector<char> silence(dataSize, 0);
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+    out.write("OggS", 4);
+    put(0, 1);  // version
+    put(type, 1);
+    put(granule, 8);
+    put(serial, 4);
+    put(sequence, 4);
+    put(0, 4);  // checksum
+    std::string lacing(packet.size() / 255, static_cast<char>(255));
+    lacing += static_cast<char>(packet.size() % 255);
+    put(lacing.size(), 1);
+    out.write(lacing.data(), static_cast<std::streamsize>(lacing.size()));
+    out.write(packet.data(), static_cast<std::streamsize>(packet.size()));
+}
+
+// Writes the pages of an Ogg Vorbis stream of `frames` samples per channel: the
+// identification header, the comments, a page that ends no packet (no granule), a page of
+// another stream multiplexed in, and the last page. Only the headers are real Vorbis.
+void WriteOgg(const std::filesystem::path& file, std::uint32_t rate, std::uint8_t channels,
+              std::uint64_t frames) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    std::string identification("\x01vorbis", 7);
+    identification.append(4, '\0');  // version
+    identification += static_cast<char>(channels);
+    for (int i = 0; i < 4; ++i)
+        identification += static_cast<char>((rate >> (8 * i)) & 0xff);
+    identification.append(12, '\0');  // bit rates
+    identification += '\xb8';         // block sizes
+    identification += '\x01';         // framing
+    const std::uint32_t serial = 1234;
+    WritePage(out, serial, 0, 0, identification, 0x02);
+    WritePage(out, serial, 1, 0, std::string("\x03vorbis", 7) + std::string(300, 'c'));
+    WritePage(out, serial, 2, ~std::uint64_t{0}, std::string(600, 'a'));
+    WritePage(out, serial + 1, 0, frames * 10, "another stream");
+    WritePage(out, serial, 3, frames, std::string(40, 'a'), 0x04);
 }
 
 class AudioFileTest : public AudioTest {
@@ -347,17 +355,17 @@ TEST_F(AudioFileTest, AClipWithoutAGivenLengthTakesItsFilesLength) {
     const struct {
         const char* path;
         std::uint32_t rate;
-        std::uint16_t channels;
-        std::uint16_t bits;
-        std::uint32_t frames;
+        std::uint8_t channels;
+        std::uint64_t frames;
         float seconds;
     } files[] = {
-        {"blip", 44100, 1, 16, 11025, 0.25f},
-        {"UI/stereo", 22050, 2, 16, 22050, 1.0f},
-        {"old", 8000, 1, 8, 4000, 0.5f},
+        {"blip", 44100, 1, 11025, 0.25f},
+        {"UI/stereo", 22050, 2, 22050, 1.0f},
+        {"slow", 8000, 1, 4000, 0.5f},
+        {"long", 48000, 2, 48000ull * 600, 600.0f},
     };
     for (const auto& file : files) {
-        WriteWav(Sounds() / (std::string(file.path) + ".wav"), file.rate, file.channels, file.bits,
+        WriteOgg(Sounds() / (std::string(file.path) + ".ogg"), file.rate, file.channels,
                  file.frames);
         const auto length = AudioClip(file.path).duration();
         ASSERT_TRUE(length.has_value()) << file.path;
@@ -376,8 +384,16 @@ TEST_F(AudioFileTest, AClipWithoutAGivenLengthTakesItsFilesLength) {
 
 TEST_F(AudioFileTest, AMissingOrForeignFilePlaysNothingAndIsReportedOncePerPath) {
     std::filesystem::create_directories(Sounds());
-    std::ofstream(Sounds() / "text.wav") << "not a sound";
-    for (const char* path : {"missing", "text", "../outside"}) {
+    std::ofstream(Sounds() / "text.ogg") << "not a sound";
+    // A stream cut short in its last page, and one with no page after its headers.
+    WriteOgg(Sounds() / "cut.ogg", 44100, 1, 4410);
+    std::filesystem::resize_file(Sounds() / "cut.ogg",
+                                 std::filesystem::file_size(Sounds() / "cut.ogg") - 10);
+    {
+        std::ofstream headersOnly(Sounds() / "empty.ogg", std::ios::binary);
+        WritePage(headersOnly, 7, 0, 0, std::string("\x01vorbis", 7) + std::string(23, '\x01'));
+    }
+    for (const char* path : {"missing", "text", "cut", "empty", "../outside"}) {
         AudioSource& source = MakeSource(path, AudioClip(path));
         EXPECT_EQ(source.clip.duration(), std::nullopt) << path;
         source.Play();
@@ -385,20 +401,20 @@ TEST_F(AudioFileTest, AMissingOrForeignFilePlaysNothingAndIsReportedOncePerPath)
         EXPECT_FALSE(source.isPlaying()) << path;
     }
     EXPECT_TRUE(Silent().Voices().empty());
-    EXPECT_EQ(Warnings(), 3u);
+    EXPECT_EQ(Warnings(), 5u);
     EXPECT_TRUE(engine::Log::CapturedContains("Sound 'missing'", engine::LogLevel::Warning));
 
     AudioSource& empty = MakeSource("Empty", AudioClip());
     empty.Play();
     EXPECT_FALSE(empty.isPlaying());
-    EXPECT_EQ(Warnings(), 3u);  // an empty clip is no fault
+    EXPECT_EQ(Warnings(), 5u);  // an empty clip is no fault
 }
 
 // --- Data --------------------------------------------------------------------------------
 
 TEST_F(AudioFileTest, AudioComponentsAreReadFromSceneDataAndAButtonPlaysTheSoundItIsWiredTo) {
-    WriteWav(Sounds() / "Music/theme.wav", 44100, 1, 16, 44100);
-    WriteWav(Sounds() / "coin.wav", 44100, 1, 16, 4410);
+    WriteOgg(Sounds() / "Music/theme.ogg", 44100, 1, 44100);
+    WriteOgg(Sounds() / "coin.ogg", 44100, 1, 4410);
     const engine::JsonDocument document = engine::JsonDocument::Parse(R"({"objects": [
         {"name": "Music", "components": [
           {"type": "AudioSource", "clip": "Music/theme", "volume": 0.25, "loop": true,

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "tests/engine/data/DataTestTypes.h"
 #include "tests/testkit/SceneTest.h"
+#include "tests/testkit/UniqueName.h"
 
 using datatest::Holder;
 using engine::LoadSceneMode;
@@ -122,7 +122,7 @@ class BadFileTest : public SceneLoaderTest, public ::testing::WithParamInterface
 
 TEST_P(BadFileTest, GivesOneLineWithFileAndPlace) {
     const auto root =
-        std::filesystem::temp_directory_path() / ("moodgrid-badfile-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() / testkit::UniqueName("moodgrid-badfile");
     std::filesystem::create_directories(root / "Scenes");
     std::ofstream(root / "Scenes" / "BuildList.json") << R"({"scenes": ["Level_3"]})";
     if (GetParam().text) std::ofstream(root / "Scenes" / "Level_3.json") << GetParam().text;
@@ -196,7 +196,7 @@ class DataFolder {
   public:
     DataFolder()
         : root_(std::filesystem::temp_directory_path() /
-                ("moodgrid-datafolder-" + std::to_string(getpid()))) {
+                testkit::UniqueName("moodgrid-datafolder")) {
         std::filesystem::create_directories(root_ / "Scenes");
         Write("Scenes/BuildList.json", R"({"scenes": ["Level_3"]})");
         engine::Resources::SetAssetsRoot(root_);
@@ -230,6 +230,9 @@ TEST_F(SceneLoaderTest, ATemplateThatUsesItselfIsAnErrorNamingTheCycle) {
 }
 
 TEST_F(SceneLoaderTest, AFifoInPlaceOfASceneIsRefusedAtOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node makes no FIFOs";
+#endif
     DataFolder folder;
     ASSERT_EQ(::mkfifo((folder.root() / "Scenes" / "Level_3.json").c_str(), 0644), 0);
     engine::Scene* scene = SceneManager::LoadNow("Level_3", LoadSceneMode::Single);
@@ -249,7 +252,7 @@ TEST_F(SceneLoaderTest, ResourcesAreSharedAndPathsOutsideTheFolderAreRefused) {
 
     // A link that leads out of the folder is refused like ".." and absolute paths.
     const auto outside =
-        std::filesystem::temp_directory_path() / ("moodgrid-outside-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() / testkit::UniqueName("moodgrid-outside");
     std::filesystem::create_directories(outside);
     std::ofstream(outside / "Secret.json") << R"({"type": "ProbeSettings", "level": 1})";
     const auto link = std::filesystem::path(MOODGRID_TEST_SCENES_DIR "/data/Resources/Escape");

@@ -5,7 +5,6 @@
 #include "engine/data/SceneSaver.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "tests/testkit/SceneDump.h"
 #include "tests/testkit/SceneTest.h"
 #include "tests/testkit/TextFile.h"
+#include "tests/testkit/UniqueName.h"
 
 using datatest::Holder;
 using engine::LoadSceneMode;
@@ -38,7 +38,7 @@ class SceneSaverTest : public testkit::SceneTest {
     void SetUp() override {
         SceneTest::SetUp();
         datatest::RegisterDataTestTypes();
-        copy_ = fs::temp_directory_path() / ("moodgrid-saver-" + std::to_string(::getpid()));
+        copy_ = fs::temp_directory_path() / testkit::UniqueName("moodgrid-saver");
         fs::remove_all(copy_);
         fs::copy(MOODGRID_TEST_SCENES_DIR "/data", copy_, fs::copy_options::recursive);
         engine::Resources::SetAssetsRoot(copy_);

@@ -609,6 +609,9 @@ class UnreadableStoreTest : public ::testing::TestWithParam<UnreadableCase>,
 
 TEST_P(UnreadableStoreTest, IsReportedNeverMovedNorWrittenAndTheRunSaysItDidNotSave) {
     const UnreadableCase& c = GetParam();
+#ifdef __EMSCRIPTEN__
+    if (std::string(c.name) == "Fifo") GTEST_SKIP() << "node makes no FIFOs";
+#endif
     c.make(File());
     ASSERT_TRUE(Preferences::Open(File()));  // returns at once, a FIFO included
     EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1u);

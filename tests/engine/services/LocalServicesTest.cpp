@@ -9,10 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/core/Random.h"
 #include "engine/data/Resources.h"
@@ -22,6 +21,7 @@
 #include "engine/services/LocalAuthService.h"
 #include "engine/services/LocalSocialService.h"
 #include "tests/testkit/SceneTest.h"
+#include "tests/testkit/UniqueName.h"
 
 using engine::AnalyticsService;
 using engine::AppPlatformService;
@@ -42,7 +42,7 @@ class LocalServicesTest : public testkit::SceneTest {
     void SetUp() override {
         SceneTest::SetUp();
         folder_ = fs::temp_directory_path() /
-                  ("moodgrid-services-" + std::to_string(::getpid()) + "-" +
+                  (testkit::UniqueName("moodgrid-services") + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
     }
@@ -133,7 +133,15 @@ TEST_F(LocalServicesTest, TheTrackingAnswerComesOnceOnALaterFrame) {
     EXPECT_EQ(analytics.trackingRequests(), 1);
 }
 
+// On a worker thread where one can start; where none can (the browser build), at once on
+// the caller's.
 TEST_F(LocalServicesTest, TheDependencyCheckContinuesOnAWorkerThreadWhateverItsStatus) {
+    bool threads = true;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        threads = false;
+    }
     LocalAppPlatformService& platform = LocalAppPlatformService::Get();
     for (const auto status : {AppPlatformService::DependencyStatus::Available,
                               AppPlatformService::DependencyStatus::UnavailableOther}) {
@@ -147,8 +155,11 @@ TEST_F(LocalServicesTest, TheDependencyCheckContinuesOnAWorkerThreadWhateverItsS
             seen = found;
             platform.SetAnalyticsCollectionEnabled(true);
         });
+        if (!threads) {
+            EXPECT_EQ(seen, status) << "not completed at once without threads";
+        }
         platform.WaitForChecks();
-        EXPECT_FALSE(onMainThread);
+        EXPECT_EQ(onMainThread, !threads);
         EXPECT_EQ(seen, status);
         EXPECT_TRUE(platform.analyticsCollectionEnabled());
     }

@@ -163,9 +163,9 @@ TEST_F(DesignBuildManagerTest, TypedValuesMoveAndTurnTheRigAndSetTheFieldOfViewA
 
 TEST(DesignBuildNumbers, TypedTextReadsAsANumberOrZero) {
     const std::pair<const char*, float> cases[] = {
-        {"12", 12},   {"2.5", 2.5f}, {" 2.5 ", 2.5f}, {"-3", -3}, {"+4", 4},
-        {"1e2", 100}, {".5", 0.5f},  {"", 0},         {"   ", 0}, {"abc", 0},
-        {"12abc", 0}, {"1,5", 0},    {"--1", 0},      {"+", 0},
+        {"12", 12},   {"2.5", 2.5f}, {" 2.5 ", 2.5f}, {"-3", -3},  {"+4", 4},    {"1e2", 100},
+        {".5", 0.5f}, {"", 0},       {"   ", 0},      {"abc", 0},  {"12abc", 0}, {"1,5", 0},
+        {"--1", 0},   {"+", 0},      {"++1", 0},      {"0x10", 0}, {"1e99", 0},  {"nan(", 0},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(DesignBuildManager::ParseNumber(text), value) << '"' << text << '"';

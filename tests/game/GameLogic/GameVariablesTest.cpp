@@ -10,6 +10,7 @@
 #include "game/RegisterGame.h"
 #include "game/Utils/GameConst.h"
 #include "tests/testkit/SceneTest.h"
+#include "tests/testkit/UniqueName.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ TEST_F(GameVariablesTest, TheShippedAssetLoadsOnceWithItsTuning) {
 }
 
 TEST_F(GameVariablesTest, AnAssetOfAnotherTypeOrNoneYieldsNone) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("moodgrid-gv-" + std::to_string(getpid()));
+    const auto root = std::filesystem::temp_directory_path() / testkit::UniqueName("moodgrid-gv");
     std::filesystem::create_directories(root / "Resources" / "Settings");
     std::ofstream(root / "Resources" / "Settings" / "DefaultSettings.json")
         << R"({"type": "EffectSetting"})";

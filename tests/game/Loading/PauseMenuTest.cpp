@@ -3,7 +3,6 @@
 // press reaches the level while it shows, restart reloads the level through the loader,
 // and the sound switch is kept in the store for the next run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -22,6 +21,7 @@
 #include "game/Utils/Loader.h"
 #include "tests/game/Loading/LoadingTest.h"
 #include "tests/testkit/ScriptedPointer.h"
+#include "tests/testkit/UniqueName.h"
 
 using com::bramvik::game::PauseMenu;
 using com::bramvik::template_::GameStates;
@@ -35,7 +35,7 @@ class PauseMenuTest : public loadingtest::LoadingTest {
         LoadingTest::SetUp();
         engine::Resources::SetAssetsRoot(MOODGRID_ASSETS_DIR);
         store_ = std::filesystem::temp_directory_path() /
-                 ("moodgrid-pause-" + std::to_string(::getpid()) + ".json");
+                 (testkit::UniqueName("moodgrid-pause") + ".json");
         std::filesystem::remove(store_);
         ASSERT_TRUE(engine::Preferences::Open(store_));
     }
