@@ -8,6 +8,7 @@
 #include "app/runner/LevelList.h"
 #include "app/runner/RunSession.h"
 #include "app/runner/RunnerOptions.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/FileWatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
@@ -658,7 +659,8 @@ std::vector<engine::Json> LevelEditor::AssetCandidates(const engine::FieldType& 
 
 std::vector<engine::Json> LevelEditor::SoundCandidates() {
     std::vector<engine::Json> values;
-    for (const std::string& path : FilesUnder(engine::Resources::AssetsRoot() / "Sounds", ".wav"))
+    for (const std::string& path :
+         FilesUnder(engine::Resources::AssetsRoot() / "Sounds", engine::AudioClip::kExtension))
         values.emplace_back(path);
     return values;
 }

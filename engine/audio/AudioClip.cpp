@@ -17,7 +17,7 @@ std::optional<float> AudioClip::duration() const {
 
 std::filesystem::path AudioClip::File() const {
     if (empty()) return {};
-    return Resources::Inside(Resources::AssetsRoot() / "Sounds", path_ + ".ogg");
+    return Resources::Inside(Resources::AssetsRoot() / "Sounds", path_ + kExtension);
 }
 
 void FieldTraits<AudioClip>::Read(const Json& value, AudioClip& out, DataContext& context) {

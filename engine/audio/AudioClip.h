@@ -12,6 +12,8 @@ namespace engine {
 
 class AudioClip {
   public:
+    static constexpr const char* kExtension = ".ogg";  // of every sound file
+
     AudioClip() = default;
     // A length given here is taken as is; otherwise the backend finds it in the file.
     explicit AudioClip(std::string path, std::optional<float> duration = std::nullopt);
