@@ -355,7 +355,8 @@ std::string LevelEditor::ReferencePath(const engine::Object* object) const {
         int before = 0;
         for (const auto& other : holder.components()) {
             if (other.get() == component) break;
-            if (typeid(*other) == typeid(*component)) before++;
+            const engine::Component& sibling = *other;
+            if (typeid(sibling) == typeid(*component)) before++;
         }
         return PathOf(holder) + ":" + type + (before > 0 ? "[" + std::to_string(before) + "]" : "");
     }
@@ -441,10 +442,11 @@ std::vector<engine::Json> LevelEditor::Candidates(const engine::FieldType& type)
                 bool holds = type.type == typeid(engine::SceneObject) ||
                              type.type == typeid(engine::Object) ||
                              type.type == typeid(engine::Transform);
-                for (const auto& component : object->components())
-                    holds = holds ||
-                            IsA(engine::TypeRegistry::Find(std::type_index(typeid(*component))),
-                                std::type_index(typeid(*component)), type.type);
+                for (const auto& held : object->components()) {
+                    const engine::Component& part = *held;
+                    const std::type_index kind(typeid(part));
+                    holds = holds || IsA(engine::TypeRegistry::Find(kind), kind, type.type);
+                }
                 if (holds) values.emplace_back("#" + PathOf(*object));
             }
             break;
