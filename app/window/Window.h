@@ -24,6 +24,7 @@
 #include "app/window/GameFrame.h"
 #include "app/window/InputMapper.h"
 #include "app/window/SaveNotice.h"
+#include "app/window/WindowEditor.h"
 
 struct SDL_Window;
 class Autoplayer;
@@ -62,6 +63,9 @@ class Window {
 
     // The scene a window plays when none is named.
     static const char* DefaultScene();
+
+    // What `--edit SCENE` opens in the window; without one the window refuses --edit.
+    static void UseEditor(WindowEditor::Maker maker);
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -122,6 +126,7 @@ class Window {
     SaveNotice saveNotice_;  // tells the player once that their progress is not kept
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<UiRenderer> uiRenderer_;
+    std::unique_ptr<WindowEditor> editor_;  // runs the frames instead of the game, with --edit
     InputMapper mapper_;
 
     glm::ivec2 windowSize_{0};
