@@ -14,6 +14,14 @@ void EditHistory::Do(Action action) {
     sealed_ = false;
 }
 
+void EditHistory::Record(Action action) {
+    actions_.resize(done_);
+    if (saved_ > done_) saved_ = kNever;
+    actions_.push_back(std::move(action));
+    done_ = actions_.size();
+    sealed_ = true;
+}
+
 bool EditHistory::Undo() {
     if (!canUndo()) return false;
     sealed_ = true;

@@ -18,6 +18,8 @@ class EditHistory {
 
     // Applies the action and keeps it; whatever had been undone is dropped.
     void Do(Action action);
+    // Keeps an action whose change has already been made (its apply runs on redo only).
+    void Record(Action action);
     // Ends the merging of the last action (a drag let go).
     void Seal() { sealed_ = true; }
     bool Undo();

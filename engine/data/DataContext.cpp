@@ -5,6 +5,8 @@
 
 namespace engine {
 
+DataContext::Collector* DataContext::collector_ = nullptr;
+
 DataContext::Scope::Scope(DataContext& context, std::string display, std::string pointer)
     : context_(context) {
     context_.path_.push_back({std::move(display), std::move(pointer)});
@@ -40,10 +42,18 @@ void DataContext::Error(std::string_view message) {
     const std::string where =
         line > 0 ? fmt::format("{}:{}", document_.name(), line) : document_.name();
     const std::string path = DisplayPath();
-    if (path.empty())
-        Log::Error("{}: {}", where, message);
-    else
-        Log::Error("{}: {}: {}", where, path, message);
+    const std::string text = path.empty() ? fmt::format("{}: {}", where, message)
+                                          : fmt::format("{}: {}: {}", where, path, message);
+    if (collector_) collector_->lines_.push_back(text);
+    if (!collector_ || collector_->alsoLog_) Log::Error("{}", text);
+}
+
+DataContext::Collector::Collector(bool alsoLog) : alsoLog_(alsoLog), outer_(collector_) {
+    collector_ = this;
+}
+
+DataContext::Collector::~Collector() {
+    collector_ = outer_;
 }
 
 void DataContext::AddId(const std::string& id, Object& object) {

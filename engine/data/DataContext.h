@@ -42,6 +42,24 @@ class DataContext {
       private:
         DataContext& context_;
     };
+    // While one lives, the error lines of every context (in their "<file>:<line>: ..."
+    // form) are kept in it as well; with `alsoLog` false they go nowhere else. The
+    // innermost one keeps them. Main thread only, as all reading is.
+    class Collector {
+      public:
+        explicit Collector(bool alsoLog);
+        ~Collector();
+        Collector(const Collector&) = delete;
+        Collector& operator=(const Collector&) = delete;
+        const std::vector<std::string>& lines() const { return lines_; }
+
+      private:
+        friend class DataContext;
+        bool alsoLog_;
+        Collector* outer_;
+        std::vector<std::string> lines_;
+    };
+
     // Ids name objects and components within the file.
     void AddId(const std::string& id, Object& object);
     // A path below an id ("chef/Label"). Two children of one name make their path
@@ -70,6 +88,7 @@ class DataContext {
     std::unordered_map<std::string, Object*> ids_;
     std::vector<Pending> pending_;
     int errors_ = 0;
+    static Collector* collector_;
 };
 
 }  // namespace engine

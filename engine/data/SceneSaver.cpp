@@ -478,24 +478,6 @@ class Writer {
     std::map<const TypeInfo*, std::unique_ptr<Component>> fresh_;
 };
 
-// Loads the file into a scene of its own that nothing wakes, then drops it; whether it
-// loaded with no error (the errors themselves are on the log).
-std::string CheckLoads(const std::filesystem::path& file, const std::string& name) {
-    const JsonDocument document = JsonDocument::Load(file, name);
-    if (!document.ok()) return name + ": " + document.error();
-    const std::size_t before = Log::Count(LogLevel::Error);
-    World& world = World::Get();
-    Scene& check = world.CreateScene("(checking " + name + ")");
-    world.BeginBatch();
-    SceneLoader::Build(document, check);
-    world.EndBatch({});
-    world.UnloadScene(check);
-    const std::size_t errors = Log::Count(LogLevel::Error) - before;
-    if (errors == 0) return {};
-    return fmt::format("{}: the written scene does not load ({} error{} on the log)", name, errors,
-                       errors == 1 ? "" : "s");
-}
-
 }  // namespace
 
 SceneSaver::Text SceneSaver::Write(const Scene& scene, const std::string& leadingComment) {
@@ -506,10 +488,31 @@ std::string SceneSaver::Save(const Scene& scene, const std::filesystem::path& fi
                              const std::string& leadingComment) {
     const Text written = Write(scene, leadingComment);
     if (!written.fault.empty()) return file.filename().string() + ": " + written.fault;
-    return SafeFile::WriteAtomically(file, written.text,
-                                     [&](const std::filesystem::path& temporary) {
-                                         return CheckLoads(temporary, file.filename().string());
-                                     });
+    return SafeFile::WriteAtomically(
+        file, written.text, [&](const std::filesystem::path& temporary) {
+            const std::string name = file.filename().string();
+            const std::string fault = CheckLoads(temporary, name);
+            if (fault.empty()) return fault;
+            return name + ": the written scene does not load: " + fault;
+        });
+}
+
+std::string SceneSaver::CheckLoads(const std::filesystem::path& file, const std::string& name) {
+    const JsonDocument document = JsonDocument::Load(file, name);
+    if (!document.ok()) return name + ": " + document.error();
+    const std::size_t before = Log::Count(LogLevel::Error);
+    DataContext::Collector collector(true);
+    World& world = World::Get();
+    Scene& check = world.CreateScene("(checking " + name + ")");
+    world.BeginBatch();
+    SceneLoader::Build(document, check);
+    world.EndBatch({});
+    world.UnloadScene(check);
+    const std::size_t errors = Log::Count(LogLevel::Error) - before;
+    if (errors == 0) return {};
+    if (!collector.lines().empty()) return collector.lines().front();
+    return fmt::format("{}: the scene does not load ({} error{} on the log)", name, errors,
+                       errors == 1 ? "" : "s");
 }
 
 std::string SceneSaver::LeadingComment(const std::string& fileText) {

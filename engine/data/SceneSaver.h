@@ -29,6 +29,10 @@ class SceneSaver {
     // then as it was).
     static std::string Save(const Scene& scene, const std::filesystem::path& file,
                             const std::string& leadingComment);
+    // Loads the file into a scene of its own that nothing wakes, then drops it: empty when it
+    // loaded with no error, else the first error ("Scenes/Level_1.json:12: Pizza/GridObject:
+    // ..."; every error is on the log too).
+    static std::string CheckLoads(const std::filesystem::path& file, const std::string& name);
     // The comment lines (and blank lines among them) before a file's first "{".
     static std::string LeadingComment(const std::string& fileText);
 };

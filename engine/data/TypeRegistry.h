@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/data/DataContext.h"
+#include "engine/data/FieldType.h"
 #include "engine/data/JsonDocument.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ class Component;
 
 struct FieldInfo {
     std::string name;
+    FieldType type;  // what it holds, for front ends that edit it
     std::function<void(void* owner, const Json& value, DataContext& context)> read;
     std::function<Json(const void* owner)> write;
     std::function<void(const void* from, void* to, const ObjectMap& copies)> copy;
@@ -80,6 +82,7 @@ class TypeRegistry {
         Builder& Field(std::string name, V T::*member) {
             FieldInfo field;
             field.name = std::move(name);
+            field.type = FieldTypeOf<V>::Get();
             field.read = [member](void* owner, const Json& value, DataContext& context) {
                 FieldTraits<V>::Read(value, static_cast<T*>(owner)->*member, context);
             };
@@ -105,6 +108,7 @@ class TypeRegistry {
         Builder& Property(std::string name, Get (T::*getter)() const, void (T::*setter)(Set)) {
             FieldInfo field;
             field.name = std::move(name);
+            field.type = FieldTypeOf<V>::Get();
             field.read = [getter, setter](void* owner, const Json& value, DataContext& context) {
                 T& object = *static_cast<T*>(owner);
                 V read = (object.*getter)();

@@ -18,6 +18,13 @@ Scene* EditMode::Open(std::string_view name) {
     return SceneManager::LoadNow(name, LoadSceneMode::Single);
 }
 
+Scene* EditMode::Open(std::string_view name, JsonDocument document) {
+    World& world = World::Get();
+    if (playing()) Stop();
+    world.SetEditing(true);
+    return SceneManager::LoadDocumentNow(name, std::move(document), LoadSceneMode::Single);
+}
+
 void EditMode::Update() {
     assert(World::Get().editing() && "EditMode::Update outside edit mode");
     World::Get().EditorFrame();

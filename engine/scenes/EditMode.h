@@ -6,6 +6,8 @@
 // and brings the edited scenes back exactly as they were.
 #include <string_view>
 
+#include "engine/data/JsonDocument.h"
+
 namespace engine {
 
 class Scene;
@@ -15,6 +17,9 @@ class EditMode {
     // Loads the scene by name for editing, in place of every loaded scene. Returns it, or
     // none when it is not in the build list.
     static Scene* Open(std::string_view name);
+    // The same for a scene given as a parsed document (an editor's undo, a reload): built
+    // for editing under `name`, in place of every loaded scene.
+    static Scene* Open(std::string_view name, JsonDocument document);
     // One editor update (World::EditorFrame). Only while editing.
     static void Update();
     // From editing into play; nothing when already playing or not editing.

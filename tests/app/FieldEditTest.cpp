@@ -60,9 +60,9 @@ TEST_P(FieldEditTest, AnEditIsUndoneRedoneAndSavedAsMade) {
     const engine::Json edited = Dump();
     EXPECT_NE(edited, opened);
 
-    ASSERT_TRUE(editor_.history().Undo());
+    ASSERT_TRUE(editor_.Undo());
     EXPECT_EQ(Dump(), opened);
-    ASSERT_TRUE(editor_.history().Redo());
+    ASSERT_TRUE(editor_.Redo());
     EXPECT_EQ(Dump(), edited);
 
     ASSERT_EQ(editor_.Save(), "");

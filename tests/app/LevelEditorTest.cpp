@@ -33,15 +33,22 @@ class LevelEditorTest : public testkit::SceneTest {
                               std::filesystem::copy_options::recursive);
         engine::Resources::SetAssetsRoot(assets_.path() / "assets");
         ASSERT_TRUE(editor_.Open("Level_1"));
-        engine::World::Get().VisitComponents(true, [this](engine::Component& component) {
-            if (component.gameObject().name == "Pizza")
-                if (auto* object = dynamic_cast<GridObject*>(&component)) pizza_ = object;
-            if (auto* point = dynamic_cast<GridPoint*>(&component))
-                if (point->transform().position() == glm::vec3(2, 0, 2)) corner_ = point;
-            return true;
-        });
-        ASSERT_TRUE(pizza_ && corner_);
-        start_ = pizza_->centerOnStart.get();
+        ASSERT_TRUE(Pizza() && Corner());
+        startPath_ = editor_.PathOf(Pizza()->centerOnStart->gameObject());
+    }
+    // Found again after every step: undo and redo make the scene's objects anew.
+    GridObject* Pizza() const {
+        engine::SceneObject* object = editor_.Find("Pizza");
+        return object ? object->GetComponent<GridObject>() : nullptr;
+    }
+    GridPoint* Corner() const {
+        for (engine::SceneObject* object : editor_.Objects())
+            if (auto* point = object->GetComponent<GridPoint>())
+                if (point->transform().position() == glm::vec3(2, 0, 2)) return point;
+        return nullptr;
+    }
+    std::string StartPath() const {
+        return Pizza()->centerOnStart ? editor_.PathOf(Pizza()->centerOnStart->gameObject()) : "";
     }
     void TearDown() override {
         editor_.Close();
@@ -49,31 +56,30 @@ class LevelEditorTest : public testkit::SceneTest {
     }
     engine::Json Dump() const { return testkit::SceneDump(*editor_.scene()); }
     bool SetStartToCorner() {
-        return editor_.Edit(*pizza_, "Start point", [this](engine::Component& component) {
-            static_cast<GridObject&>(component).centerOnStart = corner_;
+        GridPoint* corner = Corner();
+        return editor_.Edit(*Pizza(), "Start point", [corner](engine::Component& component) {
+            static_cast<GridObject&>(component).centerOnStart = corner;
         });
     }
 
     apptest::TempFolder assets_;
     LevelEditor editor_;
-    GridObject* pizza_ = nullptr;
-    GridPoint* corner_ = nullptr;
-    GridPoint* start_ = nullptr;
+    std::string startPath_;
 };
 
 TEST_F(LevelEditorTest, AnEditIsUndoneAndRedoneAndSavedAsThePlacementsOverride) {
     const engine::Json opened = Dump();
     ASSERT_TRUE(SetStartToCorner());
-    EXPECT_EQ(pizza_->centerOnStart.get(), corner_);
+    EXPECT_EQ(Pizza()->centerOnStart.get(), Corner());
     EXPECT_TRUE(editor_.history().unsaved());
     const engine::Json edited = Dump();
 
     EXPECT_EQ(editor_.history().nextUndo(), "Start point");
-    ASSERT_TRUE(editor_.history().Undo());
-    EXPECT_EQ(pizza_->centerOnStart.get(), start_);
+    ASSERT_TRUE(editor_.Undo());
+    EXPECT_EQ(StartPath(), startPath_);
     EXPECT_EQ(Dump(), opened);
     EXPECT_FALSE(editor_.history().unsaved());
-    ASSERT_TRUE(editor_.history().Redo());
+    ASSERT_TRUE(editor_.Redo());
     EXPECT_EQ(Dump(), edited);
 
     const std::filesystem::path copy = assets_.path() / "Level_1 copy.json";
@@ -91,22 +97,21 @@ TEST_F(LevelEditorTest, AnEditIsUndoneAndRedoneAndSavedAsThePlacementsOverride) 
 }
 
 TEST_F(LevelEditorTest, TheMovesOfOneDragAreOneStepAndANewEditDropsWhatWasUndone) {
-    engine::SceneObject& object = pizza_->gameObject();
-    const glm::vec3 from = object.transform().localPosition();
+    const glm::vec3 from = Pizza()->transform().localPosition();
     for (int step = 1; step <= 5; ++step)
-        ASSERT_TRUE(editor_.Move(object, from + glm::vec3(0.2f * step, 0, 0)));
-    editor_.history().Seal();                      // let go
-    ASSERT_TRUE(editor_.Move(object, {9, 0, 9}));  // a second drag
-    ASSERT_TRUE(editor_.history().Undo());
-    EXPECT_EQ(object.transform().localPosition(), from + glm::vec3(1, 0, 0));
-    ASSERT_TRUE(editor_.history().Undo());
-    EXPECT_EQ(object.transform().localPosition(), from);
+        ASSERT_TRUE(editor_.Move(Pizza()->gameObject(), from + glm::vec3(0.2f * step, 0, 0)));
+    editor_.EndDrag();                                            // let go
+    ASSERT_TRUE(editor_.Move(Pizza()->gameObject(), {9, 0, 9}));  // a second drag
+    ASSERT_TRUE(editor_.Undo());
+    EXPECT_EQ(Pizza()->transform().localPosition(), from + glm::vec3(1, 0, 0));
+    ASSERT_TRUE(editor_.Undo());
+    EXPECT_EQ(Pizza()->transform().localPosition(), from);
     EXPECT_FALSE(editor_.history().canUndo());
 
-    ASSERT_TRUE(editor_.history().Redo());
+    ASSERT_TRUE(editor_.Redo());
     ASSERT_TRUE(SetStartToCorner());
     EXPECT_FALSE(editor_.history().canRedo());  // the second drag is gone
-    EXPECT_EQ(object.transform().localPosition(), from + glm::vec3(1, 0, 0));
+    EXPECT_EQ(Pizza()->transform().localPosition(), from + glm::vec3(1, 0, 0));
 }
 
 TEST_F(LevelEditorTest, PlayRunsTheEditedLevelAndStopBringsTheEditedStateBackExactly) {
@@ -125,15 +130,14 @@ TEST_F(LevelEditorTest, PlayRunsTheEditedLevelAndStopBringsTheEditedStateBackExa
         return true;
     });
     ASSERT_NE(played, nullptr);
-    EXPECT_NE(played, pizza_);
     EXPECT_EQ(played->transform().position().x, 2.0f);
     EXPECT_EQ(played->transform().position().z, 2.0f);
 
     editor_.Stop();
     EXPECT_FALSE(editor_.playing());
     EXPECT_EQ(Dump(), edited);
-    ASSERT_TRUE(editor_.history().Undo());  // the history goes on from the edited state
-    EXPECT_EQ(pizza_->centerOnStart.get(), start_);
+    ASSERT_TRUE(editor_.Undo());  // the history goes on from the edited state
+    EXPECT_EQ(StartPath(), startPath_);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(SceneSaverTest, AWrittenFileThatWouldNotLoadNeverReplacesTheOldOne) {
     engine::ObjectOrigin::SetId(Root("Holder").transform().GetChild(0)->gameObject(), "crate");
     const std::string original = ReadTextFile(File());
     const std::string fault = Save();
-    EXPECT_NE(fault.find("Basic.json: the written scene does not load ("), std::string::npos)
+    EXPECT_NE(fault.find("Basic.json: the written scene does not load: "), std::string::npos)
         << fault;
     EXPECT_EQ(ReadTextFile(File()), original);
     EXPECT_FALSE(fs::exists(File().string() + ".saving"));
