@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/editor/LevelHotReload.h"
 #include "app/runner/CommandLine.h"
 #include "app/runner/FrameProfile.h"
 #include "app/runner/RunSession.h"
@@ -401,6 +402,7 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         }
     } else {
         RunSession::LoadFirstScene(scene);
+        if (!session.replay()) window.hotReload_ = std::make_unique<LevelHotReload>();
     }
     SDL_ShowWindow(window.window_);
     window.StartFrames(run->request, session);
@@ -538,6 +540,7 @@ bool Window::Step(const Request& request, RunSession& session, Autoplayer* autop
         ReadSizes();
         float delta = std::clamp(std::chrono::duration<float>(frameStart - previous_).count(), 0.0f,
                                  engine::Time::maxDeltaTime);
+        const double sinceLast = std::chrono::duration<double>(frameStart - previous_).count();
         previous_ = frameStart;
         if (editor_) {
             mapper_.TakeFrame();  // the editor maps the pointer into its scene view itself
@@ -564,6 +567,7 @@ bool Window::Step(const Request& request, RunSession& session, Autoplayer* autop
             world.Frame(delta);
             session.Stepped();
             saveNotice_.Look(ImGui::GetTime());
+            if (hotReload_) hotReload_->Update(sinceLast);
         }
         const auto drawStart = Clock::now();
         if (!editor_) Draw();

@@ -29,6 +29,7 @@
 struct SDL_Window;
 class Autoplayer;
 class DevOverlay;
+class LevelHotReload;
 class MixerBackend;
 class RunSession;
 class SceneRenderer;
@@ -127,6 +128,8 @@ class Window {
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<UiRenderer> uiRenderer_;
     std::unique_ptr<WindowEditor> editor_;  // runs the frames instead of the game, with --edit
+    // Restarts a played level whose file changed on disk (not in a replay, which stays exact).
+    std::unique_ptr<LevelHotReload> hotReload_;
     InputMapper mapper_;
 
     glm::ivec2 windowSize_{0};
