@@ -39,6 +39,16 @@ void Visit(engine::Transform& transform, glm::vec3& low, glm::vec3& high, bool& 
 
 }  // namespace
 
+EditorCamera EditorCamera::For(const engine::Scene& scene, glm::ivec2 size) {
+    EditorCamera camera;
+    camera.SetSize(size);
+    if (const engine::Camera* main = engine::Camera::main())
+        camera.LookThrough(*main);
+    else
+        camera.Frame(scene, size);
+    return camera;
+}
+
 void EditorCamera::LookThrough(const engine::Camera& camera) {
     position_ = camera.transform().position();
     rotation_ = camera.transform().rotation();

@@ -18,6 +18,10 @@ class EditorCamera {
     // The game's own angle over its rooms.
     static constexpr float pitchDegrees = 60;
 
+    // How the editor first looks at the scene in a view of `size` pixels: through the
+    // main camera when there is one, else through a framing of the scene.
+    static EditorCamera For(const engine::Scene& scene, glm::ivec2 size);
+
     // Takes the pose and lens of `camera`.
     void LookThrough(const engine::Camera& camera);
     // Frames what the scene draws (its mesh renderers), seen at the game's angle, in a

@@ -13,6 +13,7 @@
 #include "app/window/UiRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneSaver.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -74,11 +75,7 @@ glm::vec2 EditorWindow::ViewPoint(glm::vec2 window) const {
 }
 
 void EditorWindow::Frame() {
-    engine::Scene* scene = editor_.scene();
-    if (engine::Camera* main = engine::Camera::main())
-        camera_.LookThrough(*main);
-    else if (scene)
-        camera_.Frame(*scene, ViewPixels());
+    if (engine::Scene* scene = editor_.scene()) camera_ = EditorCamera::For(*scene, ViewPixels());
     framed_ = true;
 }
 
@@ -205,17 +202,24 @@ void EditorWindow::RequestQuit() {
 
 void EditorWindow::LookAtDisk(float delta) {
     if (!editor_.FileChangedOnDisk(delta)) return;
+    // A file that no longer loads changes nothing: no question, only what is wrong with it.
+    const std::string fault = engine::SceneSaver::CheckLoads(
+        editor_.SceneFile(), "Scenes/" + editor_.sceneName() + ".json");
+    if (!fault.empty()) {
+        Report(fault + "; the scene stays as it is edited");
+        return;
+    }
     if (editor_.unsaved()) {
         question_ = Question::Reload;
         questionOpened_ = false;
         return;
     }
-    const std::string fault = editor_.ReloadFromDisk();
-    if (fault.empty())
+    const std::string refused = editor_.ReloadFromDisk();
+    if (refused.empty())
         engine::Log::Info("Editor: {} changed on disk and was reloaded",
                           editor_.SceneFile().string());
     else
-        Report(fault);
+        Report(refused);
 }
 
 bool EditorWindow::Frame(float delta, glm::ivec2 windowSize, glm::ivec2 drawable) {
