@@ -3,6 +3,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/data/FieldType.h"
@@ -58,8 +59,9 @@ Json FieldEditor::DefaultFor(const engine::FieldType& type, const Candidates& ca
         case FieldKind::Bool:
             return false;
         case FieldKind::Int:
-        case FieldKind::LayerMask:
             return 0;
+        case FieldKind::LayerMask:
+            return Json(std::uint64_t{0});  // the reader takes the bits as an unsigned number
         case FieldKind::Float:
             return 0.0;
         case FieldKind::String:
@@ -120,9 +122,10 @@ FieldEditor::Result FieldEditor::Value(const std::string& label, const engine::F
         case FieldKind::LayerMask: {
             // A mask as a number; a list of layers as its text.
             if (!value.is_number() && !value.is_null()) return Text(label, value);
-            int mask = value.is_number() ? value.get<int>() : 0;
-            const bool edited = ImGui::InputInt(name, &mask, 0, 0);
-            if (edited) value = mask;
+            std::uint32_t mask = value.is_number_unsigned() ? value.get<std::uint32_t>() : 0;
+            const bool edited = ImGui::InputScalar(name, ImGuiDataType_U32, &mask, nullptr, nullptr,
+                                                   "%08X", ImGuiInputTextFlags_CharsHexadecimal);
+            if (edited) value = Json(std::uint64_t{mask});
             return Typed(edited);
         }
         case FieldKind::Float: {

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <optional>
 #include <typeindex>
 
 #include "app/editor/LevelEditor.h"
@@ -17,7 +18,45 @@ void Report(const std::string& fault) {
     if (!fault.empty()) engine::Log::Error("Editor: {}", fault);
 }
 
+// Three numbers of the object's pose; kept while typed, given back once the box is left.
+bool PoseRow(const char* label, glm::vec3 shown, std::optional<glm::vec3>& typed, glm::vec3& done) {
+    glm::vec3 value = typed.value_or(shown);
+    if (ImGui::InputFloat3(label, &value.x, "%.3f")) typed = value;
+    if (!ImGui::IsItemDeactivatedAfterEdit() || !typed) return false;
+    done = *typed;
+    typed.reset();
+    return true;
+}
+
 }  // namespace
+
+InspectorPanel::PoseStep InspectorPanel::Pose(engine::SceneObject& object) {
+    engine::Transform& transform = object.transform();
+    glm::vec3 done;
+    if (PoseRow("Position", transform.localPosition(), position_, done))
+        return [done](LevelEditor& editor, engine::SceneObject& target) {
+            const bool moved = editor.Move(target, done);
+            editor.EndDrag();
+            return moved ? std::string() : editor.lastFault();
+        };
+    if (PoseRow("Rotation", transform.localEulerAngles(), rotation_, done))
+        return [done](LevelEditor& editor, engine::SceneObject& target) {
+            const bool turned = editor.Edit(
+                target.transform(), "Rotate " + target.name, [done](engine::Component& component) {
+                    static_cast<engine::Transform&>(component).SetLocalEulerAngles(done);
+                });
+            return turned ? std::string() : editor.lastFault();
+        };
+    if (PoseRow("Scale", transform.localScale(), scale_, done))
+        return [done](LevelEditor& editor, engine::SceneObject& target) {
+            const bool scaled = editor.Edit(
+                target.transform(), "Scale " + target.name, [done](engine::Component& component) {
+                    static_cast<engine::Transform&>(component).SetLocalScale(done);
+                });
+            return scaled ? std::string() : editor.lastFault();
+        };
+    return {};
+}
 
 void InspectorPanel::Draw(LevelEditor& editor) {
     engine::SceneObject* object = editor.selected();
@@ -31,11 +70,16 @@ void InspectorPanel::Draw(LevelEditor& editor) {
         fields_.Forget();
         shown_ = path;
         naming_ = false;
+        position_.reset();
+        rotation_.reset();
+        scale_.reset();
     }
     if (!naming_) name_ = object->name;
     // A step makes the scene's objects anew: it runs once the drawing no longer needs them.
     std::function<std::string()> step;
 
+    // Half the panel for the boxes, half for the fields' names.
+    ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
     ImGui::TextDisabled("%s", path.c_str());
     ImGui::InputText("Name", &name_);
     naming_ = ImGui::IsItemActive();
@@ -44,6 +88,7 @@ void InspectorPanel::Draw(LevelEditor& editor) {
     bool active = object->activeSelf();
     if (ImGui::Checkbox("Active", &active))
         step = [&editor, object, active] { return editor.SetActive(*object, active); };
+    if (auto pose = Pose(*object)) step = [&editor, object, pose] { return pose(editor, *object); };
 
     const FieldEditor::Candidates candidates = [&editor](const engine::FieldType& type) {
         return editor.Candidates(type);
@@ -72,6 +117,7 @@ void InspectorPanel::Draw(LevelEditor& editor) {
         }
         ImGui::PopID();
     }
+    ImGui::PopItemWidth();
     if (step) {
         fields_.Forget();
         Report(step());
