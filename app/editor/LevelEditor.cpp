@@ -5,6 +5,9 @@
 #include <map>
 #include <set>
 
+#include "app/runner/LevelList.h"
+#include "app/runner/RunSession.h"
+#include "app/runner/RunnerOptions.h"
 #include "engine/core/FileWatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
@@ -12,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/BuildList.h"
 #include "engine/data/DataContext.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/ObjectOrigin.h"
@@ -101,6 +105,7 @@ struct LevelEditor::Pending {
     std::string path;
     std::string label;
     std::string before;
+    std::string selectedBefore;
 };
 
 LevelEditor::LevelEditor() = default;
@@ -122,6 +127,7 @@ bool LevelEditor::Open(const std::string& sceneName) {
         return false;
     }
     watcher_ = std::make_unique<engine::FileWatcher>(SceneFile());
+    RememberFilePoses();
     return true;
 }
 
@@ -172,14 +178,29 @@ void LevelEditor::Load(const std::string& text) {
                            engine::JsonDocument::Parse(text, "Scenes/" + sceneName_ + ".json"));
 }
 
-std::string LevelEditor::Commit(const std::string& label, const std::string& before) {
+std::string LevelEditor::Commit(const std::string& label, const std::string& before,
+                                const std::string& selectedBefore) {
     std::string fault;
     const std::string after = Text(fault);
     if (!fault.empty()) {
         Load(before);
+        selectedPath_ = selectedBefore;
         return Refuse(label + ": " + fault);
     }
-    history_.Record({label, [this, after] { Load(after); }, [this, before] { Load(before); }});
+    // The scene is made anew from the text it now has, as undo and redo will make it: what
+    // the steps leave behind besides the text (a grid's edit-time gathering) cannot then
+    // differ between doing a step and redoing it.
+    Load(after);
+    const std::string selectedAfter = selectedPath_;
+    history_.Record({label,
+                     [this, after, selectedAfter] {
+                         Load(after);
+                         selectedPath_ = selectedAfter;
+                     },
+                     [this, before, selectedBefore] {
+                         Load(before);
+                         selectedPath_ = selectedBefore;
+                     }});
     return {};
 }
 
@@ -192,12 +213,14 @@ std::string LevelEditor::Step(const std::string& label,
     const std::string before = Text(fault);
     if (!fault.empty())
         return Refuse(label + ": the scene cannot be written as it stands: " + fault);
+    const std::string selectedBefore = selectedPath_;
     fault = change();
     if (!fault.empty()) {
         Load(before);  // whatever the change had begun
+        selectedPath_ = selectedBefore;
         return Refuse(label + ": " + fault);
     }
-    return Commit(label, before);
+    return Commit(label, before, selectedBefore);
 }
 
 bool LevelEditor::Undo() {
@@ -427,7 +450,8 @@ bool LevelEditor::Move(engine::SceneObject& object, glm::vec3 localPosition) {
             Refuse("Move " + object.name + ": the scene cannot be written as it stands: " + fault);
             return false;
         }
-        drag_ = std::make_unique<Pending>(Pending{path, "Move " + object.name, std::move(before)});
+        drag_ = std::make_unique<Pending>(
+            Pending{path, "Move " + object.name, std::move(before), selectedPath_});
     }
     object.transform().SetLocalPosition(localPosition);
     return true;
@@ -436,7 +460,7 @@ bool LevelEditor::Move(engine::SceneObject& object, glm::vec3 localPosition) {
 void LevelEditor::EndDrag() {
     if (!drag_) return;
     const std::unique_ptr<Pending> drag = std::move(drag_);
-    Commit(drag->label, drag->before);
+    Commit(drag->label, drag->before, drag->selectedBefore);
 }
 
 LevelEditor::GridPoint* LevelEditor::PointNear(glm::vec3 worldPosition,
@@ -478,8 +502,10 @@ std::string LevelEditor::SnapToPoint(engine::SceneObject& object, GridPoint& poi
     const std::string path = PathOf(object);
     const std::string label = "Snap " + object.name + " to " + point.gameObject().name;
     std::string before;
+    std::string selectedBefore = selectedPath_;
     if (drag_ && drag_->path == path) {
         before = std::move(drag_->before);  // one step with the drag that brought it here
+        selectedBefore = drag_->selectedBefore;
         drag_.reset();
     } else {
         EndDrag();
@@ -493,8 +519,9 @@ std::string LevelEditor::SnapToPoint(engine::SceneObject& object, GridPoint& poi
     t.SetLocalPosition(t.parent() ? glm::vec3(glm::inverse(t.parent()->localToWorldMatrix()) *
                                               glm::vec4(target, 1))
                                   : target);
+    t.SetRotation(point.rotation());
     gridObject->centerOnStart = &point;
-    return Commit(label, before);
+    return Commit(label, before, selectedBefore);
 }
 
 // --- Hierarchy ---------------------------------------------------------------------------
@@ -504,9 +531,9 @@ std::string LevelEditor::Rename(engine::SceneObject& object, const std::string& 
     const bool wasSelected = selected() == &object;
     const std::string fault = Step("Rename " + object.name, [&] {
         object.name = name;
+        if (wasSelected) Select(&object);
         return std::string();
     });
-    if (fault.empty() && wasSelected) Select(&object);
     return fault;
 }
 
@@ -518,9 +545,9 @@ std::string LevelEditor::Reparent(engine::SceneObject& object, engine::SceneObje
     const std::string fault = Step("Reparent " + object.name, [&] {
         object.transform().SetParent(newParent ? &newParent->transform() : nullptr, true);
         if (index >= 0) object.transform().SetSiblingIndex(index);
+        if (wasSelected) Select(&object);
         return std::string();
     });
-    if (fault.empty() && wasSelected) Select(&object);
     return fault;
 }
 
@@ -532,20 +559,19 @@ std::string LevelEditor::SetActive(engine::SceneObject& object, bool active) {
 }
 
 std::string LevelEditor::Duplicate(engine::SceneObject& object) {
-    engine::SceneObject* copy = nullptr;
-    const std::string fault = Step("Duplicate " + object.name, [&] {
-        copy = &engine::Instantiate(object, object.transform().parent(), &object.scene());
-        CopyPlacements(object, *copy);
-        copy->transform().SetSiblingIndex(object.transform().GetSiblingIndex() + 1);
+    return Step("Duplicate " + object.name, [&] {
+        engine::SceneObject& copy =
+            engine::Instantiate(object, object.transform().parent(), &object.scene());
+        CopyPlacements(object, copy);
+        copy.transform().SetSiblingIndex(object.transform().GetSiblingIndex() + 1);
+        Select(&copy);
         return std::string();
     });
-    if (fault.empty()) Select(copy);
-    return fault;
 }
 
 std::string LevelEditor::Delete(engine::SceneObject& object) {
-    if (selected() && IsInside(*selected(), object)) Select(nullptr);
     return Step("Delete " + object.name, [&] {
+        if (selected() && IsInside(*selected(), object)) Select(nullptr);
         // A grid's saved list loses the deleted points rather than keep empty entries.
         for (engine::SceneObject* each : Objects())
             if (Grid* grid = each->GetComponent<Grid>())
@@ -559,16 +585,14 @@ std::string LevelEditor::Delete(engine::SceneObject& object) {
 
 std::string LevelEditor::AddFromTemplate(const std::string& templatePath,
                                          engine::SceneObject* parent) {
-    engine::SceneObject* added = nullptr;
-    const std::string fault = Step("Add " + templatePath, [&] {
-        engine::Scene* edited = scene();
-        added = engine::Instantiate(templatePath, parent ? &parent->transform() : nullptr, edited);
+    return Step("Add " + templatePath, [&] {
+        engine::SceneObject* added =
+            engine::Instantiate(templatePath, parent ? &parent->transform() : nullptr, scene());
         if (!added) return "no template '" + templatePath + "'";
         engine::ObjectOrigin::SetTemplate(*added, templatePath);
+        Select(added);
         return std::string();
     });
-    if (fault.empty()) Select(added);
-    return fault;
 }
 
 std::vector<std::string> LevelEditor::Templates() {
@@ -655,7 +679,13 @@ std::string LevelEditor::RunOperation(engine::Component& component, const std::s
 
 void LevelEditor::Play() {
     EndDrag();
-    engine::EditMode::Play();
+    // A level cannot run alone: it plays inside its game scene, as the loader leaves it.
+    std::string host;
+    if (RunSession::IsLevel(sceneName_)) {
+        host = LevelList::Read(RunnerOptions::bootScene).gameScene();
+        if (!engine::BuildList::Contains(host) || host == sceneName_) host.clear();
+    }
+    engine::EditMode::Play(host);
 }
 
 void LevelEditor::Stop() {
@@ -668,18 +698,52 @@ bool LevelEditor::playing() const {
 
 // --- Files -------------------------------------------------------------------------------
 
+void LevelEditor::RememberFilePoses() {
+    filePoses_.clear();
+    for (engine::SceneObject* object : Objects())
+        if (object->GetComponent<GridObject>())
+            filePoses_[PathOf(*object)] = {object->transform().localPosition(),
+                                           object->transform().localRotation()};
+}
+
 std::string LevelEditor::Save(const std::filesystem::path& file) {
     lastFault_.clear();
     if (playing()) return Refuse("stop the play before saving");
     EndDrag();
     const engine::Scene* edited = scene();
     if (!edited) return Refuse("no scene is open");
+    // A character or object on its start point is put there when the level starts, so it
+    // is written with the pose its file gave it: a drag onto another point changes only
+    // its start point.
+    struct Held {
+        engine::SceneObject* object;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    std::vector<Held> held;
+    for (engine::SceneObject* object : Objects()) {
+        const GridObject* gridObject = object->GetComponent<GridObject>();
+        const auto pose = filePoses_.find(PathOf(*object));
+        if (!gridObject || !gridObject->centerOnStart || pose == filePoses_.end()) continue;
+        if (glm::length(object->transform().position() - gridObject->centerOnStart->point()) >
+            1e-4f)
+            continue;
+        engine::Transform& t = object->transform();
+        held.push_back({object, t.localPosition(), t.localRotation()});
+        t.SetLocalPosition(pose->second.position);
+        t.SetLocalRotation(pose->second.rotation);
+    }
     const std::filesystem::path target = file.empty() ? SceneFile() : file;
-    const std::string fault =
-        engine::SceneSaver::Save(*edited, target, engine::SceneSaver::LeadingComment(fileText_));
+    const std::string fault = engine::SceneSaver::Save(
+        *edited, target, engine::SceneSaver::LeadingComment(fileText_), fileText_);
+    for (const Held& each : held) {
+        each.object->transform().SetLocalPosition(each.position);
+        each.object->transform().SetLocalRotation(each.rotation);
+    }
     if (!fault.empty()) return Refuse(fault);
     history_.MarkSaved();
-    if (file.empty() || std::filesystem::equivalent(target, SceneFile())) {
+    std::error_code error;
+    if (file.empty() || std::filesystem::equivalent(target, SceneFile(), error)) {
         engine::SafeFile::Read(SceneFile(), kMaxSceneBytes, fileText_);
         if (watcher_) watcher_->Rebase();
     }
@@ -703,6 +767,7 @@ std::string LevelEditor::ReloadFromDisk() {
     return Step("Reload " + sceneName_ + " from disk", [&] {
         fileText_ = text;
         Load(text);
+        RememberFilePoses();
         return std::string();
     });
 }

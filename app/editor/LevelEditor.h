@@ -5,20 +5,23 @@
 // disk. The window's panels drive it; tests drive it headless.
 //
 // Every step keeps the scene's saved text from before and after it, and undo or redo loads
-// that text back. A step the file format cannot say (a template's own child renamed or
+// that text back; the step itself ends by loading its text too, so a step and its redo
+// leave the very same scene. A step the file format cannot say (a template's own child renamed or
 // deleted) is refused at once, with the reason, and the scene is left as it was. Because
-// undo and redo make the scene's objects anew, nothing outside should keep pointers to them
-// across a step: the selection is kept by object path ("Grid/Point 3"), and the window finds
-// its objects again through selected() and Find().
+// every step, undo and redo make the scene's objects anew, nothing outside should keep
+// pointers to them across one: the selection is kept by object path ("Grid/Point 3"), and the
+// window finds its objects again through selected() and Find().
 //
 // The steps return an empty string on success, or the reason they were refused.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "app/editor/EditHistory.h"
@@ -158,8 +161,10 @@ class LevelEditor {
     // step: the scene's text before and after it kept for undo and redo.
     std::string Step(const std::string& label, const std::function<std::string()>& change);
     // Keeps the step made since `before`, or refuses it when the scene can no longer be
-    // written (the scene then goes back to `before`).
-    std::string Commit(const std::string& label, const std::string& before);
+    // written (the scene then goes back to `before`). Undo gives back the selection of
+    // before the step, redo the one after it.
+    std::string Commit(const std::string& label, const std::string& before,
+                       const std::string& selectedBefore);
     std::string Refuse(std::string reason);
     // The edited scene's saved text, or a fault.
     std::string Text(std::string& fault) const;
@@ -168,6 +173,12 @@ class LevelEditor {
     std::string ReferencePath(const engine::Object* object) const;
     std::vector<engine::Json> AssetCandidates(const engine::FieldType& type) const;
     static std::vector<engine::Json> SoundCandidates();
+    // The poses the file gives its characters and objects (those with a GridObject).
+    void RememberFilePoses();
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
 
     std::string sceneName_;
     std::string fileText_;  // the file as last opened, reloaded or saved
@@ -176,4 +187,5 @@ class LevelEditor {
     EditHistory history_;
     std::unique_ptr<engine::FileWatcher> watcher_;
     std::unique_ptr<Pending> drag_;
+    std::map<std::string, Pose> filePoses_;  // by path, as last opened or reloaded
 };

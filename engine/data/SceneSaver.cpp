@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -131,6 +132,9 @@ class Writer {
 
     explicit Writer(const Scene& scene) : scene_(scene) {}
 
+    // The roots' entries as the last Run wrote them.
+    const std::vector<Ordered>& entries() const { return written_; }
+
     SceneSaver::Text Run(const std::string& leadingComment) {
         for (Transform* root : scene_.roots())
             Classify(root->gameObject());
@@ -139,10 +143,12 @@ class Writer {
         // Twice: the first pass finds which objects need a new id, the second writes them.
         for (int pass = 0; pass < 2; ++pass) {
             text_.clear();
+            written_.clear();
             std::string body;
             for (std::size_t i = 0; i < scene_.roots().size(); ++i) {
-                const Ordered entry = Entry(scene_.roots()[i]->gameObject());
-                body += Block(entry, "    ") + (i + 1 < scene_.roots().size() ? ",\n" : "\n");
+                written_.push_back(Entry(scene_.roots()[i]->gameObject()));
+                body +=
+                    Block(written_.back(), "    ") + (i + 1 < scene_.roots().size() ? ",\n" : "\n");
             }
             text_ = "{\n  \"objects\": [\n" + body + "  ]\n}\n";
         }
@@ -242,7 +248,7 @@ class Writer {
                           path + "/" + theirChild->gameObject().name, twins);
                 }
             if (!found)
-                Fault(fmt::format("'{}/{}' of the template was removed", path,
+                Fault(fmt::format("'{}/{}' of the template was removed or renamed", path,
                                   theirChild->gameObject().name));
         }
         for (std::size_t i = 0; i < children.size(); ++i)
@@ -462,6 +468,7 @@ class Writer {
 
     const Scene& scene_;
     std::string text_;
+    std::vector<Ordered> written_;
     std::string fault_;
     bool comparing_ = false;
     std::unordered_set<const SceneObject*> entries_;
@@ -478,15 +485,231 @@ class Writer {
     std::map<const TypeInfo*, std::unique_ptr<Component>> fresh_;
 };
 
+// Where each entry of a scene file's "objects" list stands in its text, so that an entry
+// that still reads the same can be written back as the file had it. Comments as the
+// parser takes them ("//" to the end of the line, "/* */").
+struct Layout {
+    std::vector<std::pair<std::size_t, std::size_t>> entries;  // [begin, end) of each
+    bool ok = false;
+};
+
+std::size_t SkipSpace(const std::string& text, std::size_t at) {
+    while (at < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[at]))) {
+            at++;
+        } else if (text.compare(at, 2, "//") == 0) {
+            at = text.find('\n', at);
+            if (at == std::string::npos) return text.size();
+        } else if (text.compare(at, 2, "/*") == 0) {
+            at = text.find("*/", at + 2);
+            if (at == std::string::npos) return text.size();
+            at += 2;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+std::size_t SkipString(const std::string& text, std::size_t at) {
+    for (at++; at < text.size(); at++) {
+        if (text[at] == '\\')
+            at++;
+        else if (text[at] == '"')
+            return at + 1;
+    }
+    return text.size();
+}
+
+std::size_t SkipValue(const std::string& text, std::size_t at) {
+    if (at >= text.size()) return at;
+    if (text[at] == '"') return SkipString(text, at);
+    if (text[at] == '{' || text[at] == '[') {
+        int depth = 0;
+        while (at < text.size()) {
+            const char c = text[at];
+            if (c == '"') {
+                at = SkipString(text, at);
+                continue;
+            }
+            if (c == '/' && (text.compare(at, 2, "//") == 0 || text.compare(at, 2, "/*") == 0)) {
+                at = SkipSpace(text, at);
+                continue;
+            }
+            if (c == '{' || c == '[') depth++;
+            if (c == '}' || c == ']') depth--;
+            at++;
+            if (depth == 0) return at;
+        }
+        return at;
+    }
+    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])) &&
+           text[at] != ',' && text[at] != ']' && text[at] != '}' && text[at] != '/')
+        at++;
+    return at;
+}
+
+Layout ScanLayout(const std::string& text) {
+    Layout layout;
+    std::size_t at = SkipSpace(text, 0);
+    if (at >= text.size() || text[at] != '{') return layout;
+    at++;
+    while (true) {
+        at = SkipSpace(text, at);
+        if (at >= text.size() || text[at] != '"') return layout;
+        const std::size_t keyEnd = SkipString(text, at);
+        const std::string key = text.substr(at + 1, keyEnd - at - 2);
+        at = SkipSpace(text, keyEnd);
+        if (at >= text.size() || text[at] != ':') return layout;
+        at = SkipSpace(text, at + 1);
+        if (key == "objects") {
+            if (at >= text.size() || text[at] != '[') return layout;
+            at = SkipSpace(text, at + 1);
+            while (at < text.size() && text[at] != ']') {
+                const std::size_t end = SkipValue(text, at);
+                layout.entries.emplace_back(at, end);
+                at = SkipSpace(text, end);
+                if (at < text.size() && text[at] == ',') at = SkipSpace(text, at + 1);
+            }
+            if (at >= text.size()) return layout;
+            layout.ok = true;
+            at++;
+        } else {
+            at = SkipValue(text, at);
+        }
+        at = SkipSpace(text, at);
+        if (at < text.size() && text[at] == ',') {
+            at++;
+            continue;
+        }
+        return layout;
+    }
+}
+
+// The entries the saver writes for the file as it stands, read into a scene of its own
+// that nothing wakes.
+std::optional<std::vector<Ordered>> EntriesOfFile(const std::string& fileText) {
+    const JsonDocument document = JsonDocument::Parse(fileText, "(the scene's file)");
+    if (!document.ok()) return std::nullopt;
+    DataContext::Collector quiet(false);
+    const std::size_t before = Log::Count(LogLevel::Error);
+    World& world = World::Get();
+    Scene& check = world.CreateScene("(reading the scene's file)");
+    world.BeginBatch();
+    SceneLoader::Build(document, check);
+    world.EndBatch({});
+    std::optional<std::vector<Ordered>> entries;
+    Writer writer(check);
+    if (Log::Count(LogLevel::Error) == before && writer.Run({}).fault.empty())
+        entries = writer.entries();
+    world.UnloadScene(check);
+    return entries;
+}
+
+// An entry written anew, in the file's own words wherever they still read the same: `ours` is
+// what the saver writes now, `theirs` what it writes for the file's entry, `raw` the file's
+// entry as typed. A value equal in both is the file's; a key the file typed at its default
+// (which the saver leaves out) stays while it is still the default; lists of one length
+// and objects go through item by item; anything else is ours.
+Ordered InFileWords(const Ordered& ours, const Ordered* theirs, const Ordered& raw) {
+    if (theirs && *theirs == ours) return raw;
+    if (ours.is_object() && raw.is_object() && (!theirs || theirs->is_object())) {
+        Ordered merged = Ordered::object();
+        for (const auto& [key, typed] : raw.items()) {
+            const Ordered* before = theirs && theirs->contains(key) ? &theirs->at(key) : nullptr;
+            if (ours.contains(key))
+                merged[key] = InFileWords(ours.at(key), before, typed);
+            else if (!before && theirs)
+                merged[key] = typed;  // typed at its default, and still the default
+        }
+        for (const auto& [key, value] : ours.items())
+            if (!merged.contains(key)) merged[key] = value;
+        return merged;
+    }
+    if (ours.is_array() && raw.is_array() && ours.size() == raw.size() && theirs &&
+        theirs->is_array() && theirs->size() == raw.size()) {
+        Ordered merged = Ordered::array();
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            merged.push_back(InFileWords(ours[i], &(*theirs)[i], raw[i]));
+        return merged;
+    }
+    return ours;
+}
+
+// Whether two entries stand for the same object: the same id, or else the same name and
+// template.
+bool SameObject(const Ordered& a, const Ordered& b) {
+    if (a.contains("id") || b.contains("id")) return a.value("id", "") == b.value("id", "");
+    return a.value("name", "") == b.value("name", "") &&
+           a.value("template", "") == b.value("template", "");
+}
+
+// Writes the scene starting from the file it was loaded from: each entry that the saver
+// would write the same for the file keeps the file's text, and so do the text between two
+// such entries and everything around the list. Without a usable file, the plain text.
+SceneSaver::Text Keep(Writer& writer, const SceneSaver::Text& plain, const std::string& fileText) {
+    const Layout layout = ScanLayout(fileText);
+    if (!layout.ok || layout.entries.empty() || writer.entries().empty()) return plain;
+    const std::optional<std::vector<Ordered>> theirs = EntriesOfFile(fileText);
+    if (!theirs || theirs->size() != layout.entries.size()) return plain;
+    const std::vector<Ordered>& ours = writer.entries();
+    const std::size_t lineStart = fileText.rfind('\n', layout.entries.front().first);
+    const std::string indent = fileText.substr(
+        lineStart == std::string::npos ? 0 : lineStart + 1,
+        layout.entries.front().first - (lineStart == std::string::npos ? 0 : lineStart + 1));
+    const bool plainIndent = indent.find_first_not_of(" \t") == std::string::npos;
+    const std::string separator = ",\n" + (plainIndent ? indent : std::string("  "));
+    std::string text = fileText.substr(0, layout.entries.front().first);
+    std::size_t next = 0;  // the first of the file's entries not yet taken
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        std::optional<std::size_t> found;
+        for (std::size_t j = next; j < theirs->size() && !found; ++j)
+            if ((*theirs)[j] == ours[i]) found = j;
+        if (i > 0)
+            text +=
+                last && found && *found == *last + 1
+                    ? fileText.substr(layout.entries[*last].second,
+                                      layout.entries[*found].first - layout.entries[*last].second)
+                    : separator;
+        if (found) {
+            const auto [begin, end] = layout.entries[*found];
+            text += fileText.substr(begin, end - begin);
+            next = *found + 1;
+        } else {
+            Ordered entry = ours[i];
+            for (std::size_t j = next; j < theirs->size(); ++j)
+                if (SameObject((*theirs)[j], ours[i])) {
+                    const auto [begin, end] = layout.entries[j];
+                    const Ordered raw =
+                        Ordered::parse(fileText.substr(begin, end - begin), nullptr, false, true);
+                    if (!raw.is_discarded()) entry = InFileWords(ours[i], &(*theirs)[j], raw);
+                    break;
+                }
+            const std::string block = Block(entry, indent);
+            text += plainIndent ? block.substr(indent.size()) : block;
+        }
+        last = found;
+    }
+    // What follows the file's last entry is the list's end (no comma), whichever entry
+    // now comes last.
+    text += fileText.substr(layout.entries.back().second);
+    return {text, {}};
+}
+
 }  // namespace
 
-SceneSaver::Text SceneSaver::Write(const Scene& scene, const std::string& leadingComment) {
-    return Writer(scene).Run(leadingComment);
+SceneSaver::Text SceneSaver::Write(const Scene& scene, const std::string& leadingComment,
+                                   const std::string& fileText) {
+    Writer writer(scene);
+    const Text plain = writer.Run(leadingComment);
+    if (!plain.fault.empty() || fileText.empty()) return plain;
+    return Keep(writer, plain, fileText);
 }
 
 std::string SceneSaver::Save(const Scene& scene, const std::filesystem::path& file,
-                             const std::string& leadingComment) {
-    const Text written = Write(scene, leadingComment);
+                             const std::string& leadingComment, const std::string& fileText) {
+    const Text written = Write(scene, leadingComment, fileText);
     if (!written.fault.empty()) return file.filename().string() + ": " + written.fault;
     return SafeFile::WriteAtomically(
         file, written.text, [&](const std::filesystem::path& temporary) {

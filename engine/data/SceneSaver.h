@@ -23,12 +23,17 @@ class SceneSaver {
         std::string text;   // the file's text; empty on a fault
         std::string fault;  // empty when the scene could be written
     };
-    // The scene as a scene file's text, the comment (lines of "//") first.
-    static Text Write(const Scene& scene, const std::string& leadingComment);
+    // The scene as a scene file's text, the comment (lines of "//") first. Given the text
+    // of the file the scene was loaded from, the text starts from it: every top-level entry
+    // that still reads as the file said it keeps its very text (and the comment, the
+    // comments between kept entries and the layout around the list stay), and only the
+    // entries that changed are written anew; an unedited scene gives the file's own text.
+    static Text Write(const Scene& scene, const std::string& leadingComment,
+                      const std::string& fileText = {});
     // Writes and checks as above; empty on success, else what went wrong (the target is
     // then as it was).
     static std::string Save(const Scene& scene, const std::filesystem::path& file,
-                            const std::string& leadingComment);
+                            const std::string& leadingComment, const std::string& fileText = {});
     // Loads the file into a scene of its own that nothing wakes, then drops it: empty when it
     // loaded with no error, else the first error ("Scenes/Level_1.json:12: Pizza/GridObject:
     // ..."; every error is on the log too).

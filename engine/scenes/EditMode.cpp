@@ -34,7 +34,7 @@ bool EditMode::playing() {
     return !World::Get().scenesAside().empty();
 }
 
-void EditMode::Play() {
+void EditMode::Play(std::string_view hostScene) {
     World& world = World::Get();
     if (!world.editing() || playing()) return;
     std::size_t activeIndex = 0;
@@ -42,13 +42,15 @@ void EditMode::Play() {
         if (world.scenes()[i].get() == world.activeScene()) activeIndex = i;
     world.SetScenesAside();
     world.SetEditing(false);
+    const bool hosted =
+        !hostScene.empty() && SceneManager::LoadNow(hostScene, LoadSceneMode::Single);
     const auto& edited = world.scenesAside();
     for (std::size_t i = 0; i < edited.size(); ++i) {
         Scene& scene = world.CreateScene(edited[i]->name());
-        if (i == activeIndex) world.SetActiveScene(scene);
+        if (i == activeIndex && !hosted) world.SetActiveScene(scene);
         InstantiateRoots(edited[i]->roots(), scene);
-        SceneManager::sceneLoaded.Invoke(scene,
-                                         i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive);
+        SceneManager::sceneLoaded.Invoke(
+            scene, i == 0 && !hosted ? LoadSceneMode::Single : LoadSceneMode::Additive);
     }
 }
 

@@ -22,8 +22,10 @@ class EditMode {
     static Scene* Open(std::string_view name, JsonDocument document);
     // One editor update (World::EditorFrame). Only while editing.
     static void Update();
-    // From editing into play; nothing when already playing or not editing.
-    static void Play();
+    // From editing into play; nothing when already playing or not editing. With a host
+    // scene (the game scene a level plays inside), the host is loaded first as a scene
+    // load of its own and stays the active scene, and the copies are added to it.
+    static void Play(std::string_view hostScene = {});
     // From play back to the edited scenes; nothing when not playing from edit mode.
     static void Stop();
     // Play runs on copies of edited scenes.

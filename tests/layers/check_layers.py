@@ -4,8 +4,8 @@
 Every "quoted" include of a source file under a folder below must start with one of the
 folders it may use. The engine's floor (core/, and routines/, which its components own and
 its world runs) needs nothing above it; the engine's entry point, engine/Engine.h, is used
-only from above the engine; the front ends stack replay < autoplay < runner < window, and the editor's core,
-which knows the engine and the game only, sits under the window.
+only from above the engine; the front ends stack replay < autoplay < runner < editor < window: the
+editor's core plays a level inside its game scene as the runner does, and the window draws it.
 Of these folders only the window may know SDL, GL or ImGui. Tests, benchmarks and the
 makers under tools/ are not checked.
 
@@ -26,8 +26,8 @@ GAME = ENGINE + ENTRY + ("game/",)
 REPLAY = GAME + ("app/replay/",)
 AUTOPLAY = REPLAY + ("autoplay/",)
 RUNNER = AUTOPLAY + ("app/runner/",)
-EDITOR = GAME + ("app/editor/",)
-WINDOW = RUNNER + ("app/editor/", "app/window/",)
+EDITOR = RUNNER + ("app/editor/",)
+WINDOW = EDITOR + ("app/window/",)
 
 # (folder or file, the include roots it may use); the longest matching folder holds.
 RULES = [

@@ -1,0 +1,77 @@
+// Saving starts from the file the scene was loaded from: every scene of the game saves
+// unedited to its very text, and an edit rewrites only the entry it touched, in the file's
+// own words wherever they still read the same.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/BuildList.h"
+#include "engine/data/SceneSaver.h"
+#include "tests/editor/EditorFixture.h"
+
+namespace {
+
+using SaveFidelityTest = editortest::EditorFixture;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(SaveFidelityTest, EveryGameSceneSavesUneditedToItsOwnText) {
+    ASSERT_GT(engine::BuildList::Names().size(), 10u);
+    for (const std::string& name : engine::BuildList::Names()) {
+        ASSERT_TRUE(editor_.Open(name)) << name;
+        const std::filesystem::path copy = folder_.path() / (name + " saved.json");
+        ASSERT_EQ(editor_.Save(copy), "") << name;
+        EXPECT_EQ(ReadText(copy), ReadText(Original(name))) << name;
+    }
+    EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(SaveFidelityTest, AnEditRewritesOnlyTheEntryItTouched) {
+    ASSERT_TRUE(editor_.Open("Level_1"));
+    engine::SceneObject* window = editor_.Find("Window[1]");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(editor_.Rename(*window, "Right window"), "");
+    ASSERT_EQ(editor_.Save(), "");
+
+    const std::vector<std::string> before = Lines(ReadText(Original("Level_1")));
+    const std::vector<std::string> after = Lines(ReadText(SceneFile("Level_1")));
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i]) changed.push_back(i);
+    ASSERT_EQ(changed.size(), 1u);
+    // The placement keeps its words: its template, its position as typed, the new name.
+    EXPECT_EQ(
+        after[changed[0]],
+        R"(  {"template": "Rooms/Window", "name": "Right window", "position": [1.65, 0, 3]},)");
+}
+
+TEST_F(SaveFidelityTest, KeysTypedAtTheirDefaultStayWhileTheyAreStillTheDefault) {
+    // The grid's centre point is typed at [0, 0, 0]: moving another point keeps it so.
+    ASSERT_TRUE(editor_.Open("Level_1"));
+    engine::SceneObject* corner = nullptr;
+    for (engine::SceneObject* object : editor_.Objects())
+        if (object->transform().position() == glm::vec3(-2, 0, -2)) corner = object;
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(editor_.Move(*corner, {-2.5f, 0, -2}));
+    ASSERT_EQ(editor_.Save(), "");
+    const std::string saved = ReadText(SceneFile("Level_1"));
+    EXPECT_NE(saved.find(R"({"template": "Grid/Point", "id": "a11", "position": [0, 0, 0]})"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find(R"({"template": "Grid/Point", "id": "a20", "position": [-2.5, 0, -2]})"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find(R"("floorMask": [10])"), std::string::npos) << saved;
+}
+
+}  // namespace
