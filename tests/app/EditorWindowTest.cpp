@@ -155,6 +155,15 @@ json WithoutGridBookkeeping(json scene) {
     return scene;
 }
 
+// Moves every world position in an object's dump (its children's too) by `offset`.
+void ShiftPositions(json& object, glm::vec3 offset) {
+    if (object.contains("position"))
+        for (int axis = 0; axis < 3; ++axis)
+            object["position"][axis] = object["position"][axis].get<double>() + offset[axis];
+    for (json& child : object["children"])
+        ShiftPositions(child, offset);
+}
+
 json& PizzaStart(json& scene) {
     for (json& entry : scene["objects"])
         if (entry.value("id", "") == "pizza") return entry["set"]["GridObject"]["centerOnStart"];
@@ -230,13 +239,21 @@ TEST_F(EditorWindowTest, APersonDragsThePizzaOntoAnotherPointUndoesRedoesSavesPl
         RunHeadless("--autoplay --levels 1 --assets " + Quoted(assets()) + " --level 1 --summary");
     EXPECT_EQ(Summary(won.output)["levelsWon"], 1) << won.output;
 
-    // After Stop the editor held the scene as saved.
+    // After Stop the editor held the scene as it was edited: as saved, but for the pizza
+    // standing on the point it was dropped on (the file keeps its own pose, and the level
+    // puts it on its start point when it starts). Nothing of the play stayed behind.
     const std::filesystem::path reopened = folder_.path() / "reopened.json";
     RunHeadless("--edit Level_1 --assets " + Quoted(assets()) + " --frames 1 --dump-scene " +
                 Quoted(reopened));
-    const json after = json::parse(ReadFile(stopped), nullptr, false);
+    json after = json::parse(ReadFile(stopped), nullptr, false);
     const json fresh = json::parse(ReadFile(reopened), nullptr, false);
     ASSERT_TRUE(after.is_object() && fresh.is_object());
+    json* pizza = nullptr;
+    for (json& object : after["scenes"][0]["objects"])
+        if (object.value("name", "") == "Pizza") pizza = &object;
+    ASSERT_TRUE(pizza);
+    EXPECT_EQ((*pizza)["position"], json::array({0.0, 0.0, 2.0}));
+    ShiftPositions(*pizza, {0, 0, -2});
     EXPECT_EQ(after["scenes"], fresh["scenes"]);
 }
 
