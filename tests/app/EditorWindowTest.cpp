@@ -136,6 +136,37 @@ class EditorWindowTest : public testkit::SceneTest {
         }
     };
 
+    // The person's clicks on the pizza until it is picked, then its drag onto the point in
+    // the middle of the back row (0, 0, 2).
+    std::string PizzaDragActs() const {
+        std::string acts;
+        View view;
+        engine::SceneObject* pizza = view.editor.Find("Pizza");
+        const auto* box = pizza ? pizza->GetComponent<engine::BoxCollider>() : nullptr;
+        if (!box) {
+            ADD_FAILURE() << "Level_1 has no pizza with a box";
+            return acts;
+        }
+        const glm::vec3 middle = pizza->transform().TransformPoint(box->center());
+        const glm::vec2 from = view.Screen(middle);
+        // The pizza stands where the chef does in the file: each click on the same spot picks
+        // the next one under the first, until the pizza is picked.
+        const std::vector<ScenePicker::Hit> hits =
+            ScenePicker::HitsAlong(*view.editor.scene(), view.camera.ScreenPointToRay(from));
+        std::size_t clicks = 0;
+        while (clicks < hits.size() && hits[clicks].object != pizza)
+            ++clicks;
+        EXPECT_LT(clicks, hits.size()) << "the pizza is not under its own middle";
+        for (std::size_t i = 0; i <= clicks; ++i)
+            acts += " move " + view.Pixel(from) + " sleep 0.2 down sleep 0.1 up sleep 0.3";
+        const glm::vec2 to =
+            view.Screen(middle + glm::vec3(0, 0, 2) - pizza->transform().position());
+        acts += " down sleep 0.2";
+        for (int step = 1; step <= 12; ++step)
+            acts += " move " + view.Pixel(from + (to - from) * (step / 12.0f)) + " sleep 0.05";
+        return acts + " sleep 0.3 up sleep 0.3";
+    }
+
     apptest::TempFolder folder_;
 };
 
@@ -175,33 +206,7 @@ json& PizzaStart(json& scene) {
 TEST_F(EditorWindowTest, APersonDragsThePizzaOntoAnotherPointUndoesRedoesSavesPlaysAndStops) {
     if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const std::string original = ReadFile(levelFile());
-    std::string acts = "wait";
-    {
-        View view;
-        engine::SceneObject* pizza = view.editor.Find("Pizza");
-        ASSERT_TRUE(pizza);
-        const auto* box = pizza->GetComponent<engine::BoxCollider>();
-        ASSERT_TRUE(box);
-        const glm::vec3 middle = pizza->transform().TransformPoint(box->center());
-        const glm::vec2 from = view.Screen(middle);
-        // The pizza stands where the chef does in the file: each click on the same spot picks
-        // the next one under the first, until the pizza is picked.
-        const std::vector<ScenePicker::Hit> hits =
-            ScenePicker::HitsAlong(*view.editor.scene(), view.camera.ScreenPointToRay(from));
-        std::size_t clicks = 0;
-        while (clicks < hits.size() && hits[clicks].object != pizza)
-            ++clicks;
-        ASSERT_LT(clicks, hits.size()) << "the pizza is not under its own middle";
-        for (std::size_t i = 0; i <= clicks; ++i)
-            acts += " move " + view.Pixel(from) + " sleep 0.2 down sleep 0.1 up sleep 0.3";
-        // The drag: from the pizza to the point in the middle of the back row (0, 0, 2).
-        const glm::vec2 to =
-            view.Screen(middle + glm::vec3(0, 0, 2) - pizza->transform().position());
-        acts += " down sleep 0.2";
-        for (int step = 1; step <= 12; ++step)
-            acts += " move " + view.Pixel(from + (to - from) * (step / 12.0f)) + " sleep 0.05";
-        acts += " sleep 0.3 up sleep 0.3";
-    }
+    std::string acts = "wait" + PizzaDragActs();
     acts +=
         " key ctrl+z sleep 0.3 key ctrl+y sleep 0.3 key ctrl+s sleep 0.3 key ctrl+p sleep 2"
         " key ctrl+p sleep 0.5 key Escape";
@@ -255,6 +260,32 @@ TEST_F(EditorWindowTest, APersonDragsThePizzaOntoAnotherPointUndoesRedoesSavesPl
     EXPECT_EQ((*pizza)["position"], json::array({0.0, 0.0, 2.0}));
     ShiftPositions(*pizza, {0, 0, -2});
     EXPECT_EQ(after["scenes"], fresh["scenes"]);
+}
+
+TEST_F(EditorWindowTest, QuittingWithUnsavedEditsAsksFirstAndEnterSavesThem) {
+    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    const std::string original = ReadFile(levelFile());
+    // Escape asks; Escape again goes back to editing; Escape asks again, and Enter saves
+    // and quits.
+    const WindowRun window = RunWithPerson(
+        folder_, "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860 --summary",
+        "wait" + PizzaDragActs() +
+            " key Escape sleep 0.5 key Escape sleep 0.5 key Escape sleep 0.5 key Return sleep 0.5");
+    if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
+    ASSERT_EQ(window.personCode, 0) << window.output;
+    ASSERT_EQ(window.code, 0) << window.output;
+    const std::string asked = "Level_1 has unsaved edits; quit asks first";
+    const std::size_t first = window.output.find(asked);
+    ASSERT_NE(first, std::string::npos) << window.output;
+    EXPECT_NE(window.output.find(asked, first + 1), std::string::npos) << window.output;
+    EXPECT_NE(window.output.find("Editor: saved"), std::string::npos) << window.output;
+    // It quit at the answer, long before its frame limit, with the edit saved.
+    const json summary = Summary(window.output);
+    ASSERT_TRUE(summary.is_object()) << window.output;
+    EXPECT_LT(summary["frames"].get<int>(), 2000);
+    json saved = ParseWithComments(ReadFile(levelFile()));
+    EXPECT_EQ(PizzaStart(saved), "#a01");
+    EXPECT_NE(ReadFile(levelFile()), original);
 }
 
 // Level_1 with its back wall renamed, and with a field that cannot be read.

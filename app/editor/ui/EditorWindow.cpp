@@ -87,6 +87,12 @@ void EditorWindow::Handle(const SDL_Event& event) {
             return;
         case SDL_KEYDOWN:
             if (event.key.repeat) return;
+            // Enter takes a question's first answer (save and quit, reload, save).
+            if (question_ != Question::None &&
+                (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+                confirmed_ = true;
+                return;
+            }
             if (event.key.keysym.sym == SDLK_ESCAPE) {
                 if (question_ != Question::None)
                     question_ = Question::None;
@@ -193,6 +199,7 @@ void EditorWindow::RequestQuit() {
         if (question_ != Question::Quit) {
             question_ = Question::Quit;
             questionOpened_ = false;
+            engine::Log::Info("Editor: {} has unsaved edits; quit asks first", editor_.sceneName());
         }
         return;
     }
@@ -324,7 +331,10 @@ void EditorWindow::DrawPanels() {
 }
 
 void EditorWindow::DrawQuestion() {
-    if (question_ == Question::None) return;
+    if (question_ == Question::None) {
+        confirmed_ = false;
+        return;
+    }
     const char* title = question_ == Question::Quit     ? "Unsaved edits"
                         : question_ == Question::Reload ? "Changed on disk"
                                                         : "Save As";
@@ -339,10 +349,12 @@ void EditorWindow::DrawQuestion() {
         return;
     }
     Question answered = question_;
+    const bool confirmed = confirmed_;
+    confirmed_ = false;
     switch (question_) {
         case Question::Quit:
             ImGui::Text("%s has edits that are not saved.", editor_.sceneName().c_str());
-            if (ImGui::Button("Save and quit")) {
+            if (ImGui::Button("Save and quit") || confirmed) {
                 answered = Question::None;
                 Save();
                 if (!editor_.unsaved()) quit_ = true;
@@ -357,7 +369,7 @@ void EditorWindow::DrawQuestion() {
         case Question::Reload:
             ImGui::Text("%s changed on disk. Reload it and lose the edits not saved here?",
                         editor_.SceneFile().filename().string().c_str());
-            if (ImGui::Button("Reload")) {
+            if (ImGui::Button("Reload") || confirmed) {
                 Report(editor_.ReloadFromDisk());
                 answered = Question::None;
             }
@@ -367,7 +379,7 @@ void EditorWindow::DrawQuestion() {
         case Question::SaveAs:
             ImGui::SetNextItemWidth(520);
             ImGui::InputText("File", &saveAsPath_);
-            if (ImGui::Button("Save")) {
+            if (ImGui::Button("Save") || confirmed) {
                 SaveAs(saveAsPath_);
                 answered = Question::None;
             }

@@ -4,7 +4,8 @@
 // laid out by EditorLayout, over the editor core (LevelEditor) that makes every change.
 //
 // Keys: Ctrl+Z undo, Ctrl+Y redo, Ctrl+S save, Ctrl+P play or stop, Escape stops a play,
-// else quits. Quitting with unsaved edits asks first; so does a change of the scene's file
+// else quits. Quitting with unsaved edits asks first (Enter saves and quits, Escape goes
+// back to editing); so does a change of the scene's file
 // on disk, which otherwise reloads it at once. The keys and the scene view read the window's
 // own events, so they work whether or not ImGui has the keyboard.
 //
@@ -86,6 +87,7 @@ class EditorWindow : public WindowEditor {
     float pixelsPerPoint_ = 1;
     Question question_ = Question::None;
     bool questionOpened_ = false;
+    bool confirmed_ = false;  // Enter: the question's first answer
     std::string saveAsPath_;
     bool quit_ = false;
 };
