@@ -148,7 +148,7 @@ FieldEditor::Result FieldEditor::Value(const std::string& label, const engine::F
         case FieldKind::Colour: {
             const ImVec4 shown = ColourOf(value);
             float rgba[4] = {shown.x, shown.y, shown.z, shown.w};
-            const bool edited = ImGui::ColorEdit4(name, rgba, ImGuiColorEditFlags_Float);
+            const bool edited = ImGui::ColorEdit4(name, rgba, ImGuiColorEditFlags_DisplayHex);
             if (edited) value = Json::array({rgba[0], rgba[1], rgba[2], rgba[3]});
             return Typed(edited);
         }
