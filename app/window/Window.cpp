@@ -402,7 +402,10 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
         }
     } else {
         RunSession::LoadFirstScene(scene);
+#ifndef __EMSCRIPTEN__
+        // (The browser's files are packed into the page: nothing changes them.)
         if (!session.replay()) window.hotReload_ = std::make_unique<LevelHotReload>();
+#endif
     }
     SDL_ShowWindow(window.window_);
     window.StartFrames(run->request, session);

@@ -262,18 +262,26 @@ TEST_F(EditorWindowTest, APersonDragsThePizzaOntoAnotherPointUndoesRedoesSavesPl
     EXPECT_EQ(after["scenes"], fresh["scenes"]);
 }
 
-TEST_F(EditorWindowTest, QuittingWithUnsavedEditsAsksFirstAndEnterSavesThem) {
+TEST_F(EditorWindowTest, TheToolBarPlaysAndStopsAndQuittingWithUnsavedEditsAsksFirst) {
     if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const std::string original = ReadFile(levelFile());
-    // Escape asks; Escape again goes back to editing; Escape asks again, and Enter saves
-    // and quits.
+    // The tool bar's first button (Play, then Stop) by the pointer: a point inside it, past
+    // the panel's padding. Then the drag; Escape asks; Escape again goes back to editing;
+    // Escape asks again, and Enter saves and quits.
+    const std::string toolbar =
+        " move " + std::to_string(static_cast<int>(EditorLayout::toolbarHeight) / 2) + " " +
+        std::to_string(static_cast<int>(EditorLayout::toolbarHeight) / 2);
     const WindowRun window = RunWithPerson(
         folder_, "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860 --summary",
-        "wait" + PizzaDragActs() +
+        "wait" + toolbar + " sleep 0.2 down sleep 0.1 up sleep 1 down sleep 0.1 up sleep 0.5" +
+            PizzaDragActs() +
             " key Escape sleep 0.5 key Escape sleep 0.5 key Escape sleep 0.5 key Return sleep 0.5");
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;
+    const std::size_t played = window.output.find("Editor: playing Level_1");
+    ASSERT_NE(played, std::string::npos) << window.output;
+    EXPECT_NE(window.output.find("Editor: stopped", played), std::string::npos) << window.output;
     const std::string asked = "Level_1 has unsaved edits; quit asks first";
     const std::size_t first = window.output.find(asked);
     ASSERT_NE(first, std::string::npos) << window.output;
