@@ -120,8 +120,8 @@ bool LevelEditor::Open(const std::string& sceneName) {
     lastFault_.clear();
     sceneName_ = sceneName;
     fileText_.clear();
-    engine::SafeFile::Read(SceneFile(), kMaxSceneBytes, fileText_);
-    if (!engine::EditMode::Open(sceneName)) {
+    if (!SceneFile().empty()) engine::SafeFile::Read(SceneFile(), kMaxSceneBytes, fileText_);
+    if (SceneFile().empty() || !engine::EditMode::Open(sceneName)) {
         engine::Log::Error("Editor: the scene '{}' is not in the build list", sceneName);
         sceneName_.clear();
         return false;
@@ -148,7 +148,8 @@ engine::Scene* LevelEditor::scene() const {
 }
 
 std::filesystem::path LevelEditor::SceneFile() const {
-    return engine::Resources::AssetsRoot() / "Scenes" / (sceneName_ + ".json");
+    return engine::Resources::Inside(engine::Resources::AssetsRoot() / "Scenes",
+                                     sceneName_ + ".json");
 }
 
 void LevelEditor::Update() {
@@ -179,7 +180,7 @@ void LevelEditor::Load(const std::string& text) {
 }
 
 std::string LevelEditor::Commit(const std::string& label, const std::string& before,
-                                const std::string& selectedBefore) {
+                                const std::string& selectedBefore, bool reload) {
     std::string fault;
     const std::string after = Text(fault);
     if (!fault.empty()) {
@@ -190,7 +191,7 @@ std::string LevelEditor::Commit(const std::string& label, const std::string& bef
     // The scene is made anew from the text it now has, as undo and redo will make it: what
     // the steps leave behind besides the text (a grid's edit-time gathering) cannot then
     // differ between doing a step and redoing it.
-    Load(after);
+    if (reload) Load(after);
     const std::string selectedAfter = selectedPath_;
     history_.Record({label,
                      [this, after, selectedAfter] {
@@ -208,7 +209,7 @@ std::string LevelEditor::Step(const std::string& label,
                               const std::function<std::string()>& change) {
     lastFault_.clear();
     if (playing()) return Refuse("stop the play before editing");
-    EndDrag();
+    FinishDrag(false);  // the caller's objects must outlive it
     std::string fault;
     const std::string before = Text(fault);
     if (!fault.empty())
@@ -337,10 +338,22 @@ std::vector<const engine::FieldInfo*> LevelEditor::FieldsOf(const engine::Compon
 
 std::string LevelEditor::ReferencePath(const engine::Object* object) const {
     if (!object) return {};
-    if (const auto* component = dynamic_cast<const engine::Component*>(object))
-        return PathOf(component->gameObject());
-    if (const auto* object_ = dynamic_cast<const engine::SceneObject*>(object))
-        return PathOf(*object_);
+    if (const auto* component = dynamic_cast<const engine::Component*>(object)) {
+        // "Chef:SoundOnHook[2]": the third of its type on the object, so that a reference
+        // read back names this very component.
+        const engine::SceneObject& holder = component->gameObject();
+        const engine::TypeInfo* info =
+            engine::TypeRegistry::Find(std::type_index(typeid(*component)));
+        const std::string type = info ? info->name : component->TypeName();
+        int before = 0;
+        for (const auto& other : holder.components()) {
+            if (other.get() == component) break;
+            if (typeid(*other) == typeid(*component)) before++;
+        }
+        return PathOf(holder) + ":" + type + (before > 0 ? "[" + std::to_string(before) + "]" : "");
+    }
+    if (const auto* sceneObject = dynamic_cast<const engine::SceneObject*>(object))
+        return PathOf(*sceneObject);
     return {};
 }
 
@@ -372,13 +385,17 @@ std::string LevelEditor::SetField(engine::Component& component, std::string_view
                                      info->fromComponent(*scratch), {});
     void* scratchOwner = nullptr;
     info->FindField(field, info->fromComponent(*scratch), scratchOwner);
+    static constexpr std::string_view kSource = "inspector";
     const engine::JsonDocument document = engine::JsonDocument::Parse(
-        engine::Json{{std::string(field), value}}.dump(), std::string(field));
+        engine::Json{{std::string(field), value}}.dump(), std::string(kSource));
     engine::DataContext::Collector collector(false);
     {
         engine::DataContext context(document);
-        for (engine::SceneObject* object : Objects())
+        for (engine::SceneObject* object : Objects()) {
             context.AddId(PathOf(*object), *object);
+            for (const auto& each : object->components())
+                context.AddId(ReferencePath(each.get()), *each);
+        }
         {
             engine::DataContext::Scope scope(context, std::string(field), std::string(field));
             found->read(scratchOwner, value, context);
@@ -386,9 +403,12 @@ std::string LevelEditor::SetField(engine::Component& component, std::string_view
         context.ResolveReferences();
     }
     if (!collector.lines().empty()) {
-        // "name: field: what" -> "field: what"
+        // "inspector:1: count: expected a whole number" -> "count: expected a whole number"
         std::string line = collector.lines().front();
-        if (line.starts_with(std::string(field) + ": ")) line = line.substr(field.size() + 2);
+        if (line.starts_with(kSource)) {
+            const std::size_t text = line.find(": ");
+            if (text != std::string::npos) line = line.substr(text + 2);
+        }
         return Refuse(line);
     }
     const std::string label = fmt::format("{} of {}", field, component.gameObject().name);
@@ -442,25 +462,39 @@ bool LevelEditor::Move(engine::SceneObject& object, glm::vec3 localPosition) {
         return false;
     }
     const std::string path = PathOf(object);
-    if (!drag_ || drag_->path != path) {
-        EndDrag();
-        std::string fault;
-        std::string before = Text(fault);
-        if (!fault.empty()) {
-            Refuse("Move " + object.name + ": the scene cannot be written as it stands: " + fault);
-            return false;
-        }
-        drag_ = std::make_unique<Pending>(
-            Pending{path, "Move " + object.name, std::move(before), selectedPath_});
+    if (drag_ && drag_->path == path) {
+        object.transform().SetLocalPosition(localPosition);
+        return true;
     }
+    FinishDrag(false);
+    const std::string label = "Move " + object.name;
+    std::string fault;
+    std::string before = Text(fault);
+    if (!fault.empty()) {
+        Refuse(label + ": the scene cannot be written as it stands: " + fault);
+        return false;
+    }
+    // A move the file cannot say (a template's own child) is refused at the first one.
+    const glm::vec3 from = object.transform().localPosition();
     object.transform().SetLocalPosition(localPosition);
+    Text(fault);
+    if (!fault.empty()) {
+        object.transform().SetLocalPosition(from);
+        Refuse(label + ": " + fault);
+        return false;
+    }
+    drag_ = std::make_unique<Pending>(Pending{path, label, std::move(before), selectedPath_});
     return true;
 }
 
 void LevelEditor::EndDrag() {
+    FinishDrag(true);
+}
+
+void LevelEditor::FinishDrag(bool reload) {
     if (!drag_) return;
     const std::unique_ptr<Pending> drag = std::move(drag_);
-    Commit(drag->label, drag->before, drag->selectedBefore);
+    Commit(drag->label, drag->before, drag->selectedBefore, reload);
 }
 
 LevelEditor::GridPoint* LevelEditor::PointNear(glm::vec3 worldPosition,
@@ -508,7 +542,7 @@ std::string LevelEditor::SnapToPoint(engine::SceneObject& object, GridPoint& poi
         selectedBefore = drag_->selectedBefore;
         drag_.reset();
     } else {
-        EndDrag();
+        FinishDrag(false);
         std::string fault;
         before = Text(fault);
         if (!fault.empty())

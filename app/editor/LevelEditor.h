@@ -57,7 +57,8 @@ class LevelEditor {
     void Close();
     engine::Scene* scene() const;
     const std::string& sceneName() const { return sceneName_; }
-    // assets/Scenes/NAME.json of the open scene.
+    // assets/Scenes/NAME.json of the open scene (empty for a name that would leave the
+    // folder).
     std::filesystem::path SceneFile() const;
     // One editor update of the edited scene (the types that act while editing); nothing
     // during play, when the world's own frames run the played copy.
@@ -86,10 +87,12 @@ class LevelEditor {
               const std::function<void(engine::Component&)>& change);
     // The registered fields of the component's type, the bases' first.
     static std::vector<const engine::FieldInfo*> FieldsOf(const engine::Component& component);
-    // One field as the scene file writes it; references as "#path" of the object (see
-    // PathOf), null when unset or unknown.
+    // One field as the scene file writes it; references as "#path" of an object (see
+    // PathOf) or "#path:Type" of a component ("#Chef:SoundOnHook[1]" the second of its
+    // type there), null when unset or unknown.
     engine::Json GetField(const engine::Component& component, std::string_view field) const;
-    // Sets one field from a value as GetField gives it, as one undoable step. A value the
+    // Sets one field from a value as GetField gives it ("#path" of an object also names
+    // the first fitting component on it), as one undoable step. A value the
     // field cannot take is refused with what the loader says of it; nothing changes then.
     std::string SetField(engine::Component& component, std::string_view field,
                          const engine::Json& value);
@@ -102,7 +105,9 @@ class LevelEditor {
 
     // --- Moving ----------------------------------------------------------------------
     // Moves an object to a local position; moves of one object in a row merge into one
-    // step (a drag) until EndDrag, another step, undo, redo, play or save.
+    // step (a drag) until EndDrag, another step, undo, redo, play or save. False (see
+    // lastFault) during play or when the file could not say the move. EndDrag makes the
+    // scene anew, as every step's end does.
     bool Move(engine::SceneObject& object, glm::vec3 localPosition);
     void EndDrag();
     // A grid point whose grid takes the object (the same grid id, when an object is given)
@@ -164,7 +169,11 @@ class LevelEditor {
     // written (the scene then goes back to `before`). Undo gives back the selection of
     // before the step, redo the one after it.
     std::string Commit(const std::string& label, const std::string& before,
-                       const std::string& selectedBefore);
+                       const std::string& selectedBefore, bool reload = true);
+    // Keeps a drag under way as a step. Without `reload` the scene's objects stay as they
+    // are (a step about to begin holds the caller's references); that step's own end
+    // makes the scene anew.
+    void FinishDrag(bool reload);
     std::string Refuse(std::string reason);
     // The edited scene's saved text, or a fault.
     std::string Text(std::string& fault) const;

@@ -20,7 +20,9 @@ std::filesystem::path SceneFile(const std::string& name) {
 
 }  // namespace
 
-LevelHotReload::LevelHotReload() = default;
+LevelHotReload::LevelHotReload() {
+    Watch();
+}
 LevelHotReload::~LevelHotReload() = default;
 
 void LevelHotReload::Watch() {

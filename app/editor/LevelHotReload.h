@@ -23,7 +23,8 @@ class LevelHotReload {
     LevelHotReload(const LevelHotReload&) = delete;
     LevelHotReload& operator=(const LevelHotReload&) = delete;
 
-    // Polls the files; true when it restarted or reloaded something this call.
+    // Polls the files (of the scenes loaded when it was made, and of those loaded since);
+    // true when it restarted or reloaded something this call.
     bool Update(double elapsedSeconds);
     // What the last refused reload said (the log line's middle part), or empty.
     const std::string& lastFault() const { return lastFault_; }

@@ -146,6 +146,39 @@ TEST_F(EditorStepsTest, AStepTheFileCannotSayIsRefusedAtOnceAndChangesNothing) {
     }
 }
 
+TEST_F(EditorStepsTest, AStepDuringADragEndsTheDragAsAStepOfItsOwn) {
+    ASSERT_TRUE(editor_.Open("Level_1"));
+    const engine::Json opened = Dump();
+    ASSERT_TRUE(editor_.Move(At("Pizza"), {1, 0, 1}));
+    ASSERT_TRUE(editor_.Move(At("Pizza"), {1.5f, 0, 1}));
+    const engine::Json dragged = Dump();
+    // Still held by the caller across the drag's end: the chef and its grid object.
+    engine::SceneObject& chef = At("Chef");
+    ASSERT_EQ(editor_.Rename(chef, "Cook"), "");
+    ASSERT_TRUE(editor_.Move(At("Cook"), {-1, 0, 0}));
+    ASSERT_EQ(editor_.SetField(*At("Pizza").GetComponent<GridObject>(), "dragCooldown", 0.5), "");
+    EXPECT_EQ(editor_.history().nextUndo(), "dragCooldown of Pizza");
+    ASSERT_TRUE(editor_.Undo());
+    EXPECT_EQ(editor_.history().nextUndo(), "Move Cook");
+    ASSERT_TRUE(editor_.Undo());
+    ASSERT_TRUE(editor_.Undo());
+    EXPECT_EQ(Difference(dragged, Dump()), "");
+    ASSERT_TRUE(editor_.Undo());
+    EXPECT_EQ(Difference(opened, Dump()), "");
+    EXPECT_FALSE(editor_.history().canUndo());
+}
+
+TEST_F(EditorStepsTest, AMoveTheFileCannotSayIsRefusedAtTheFirstMove) {
+    ASSERT_TRUE(editor_.Open("Level_1"));
+    const engine::Json opened = Dump();
+    EXPECT_FALSE(editor_.Move(At("Living room floor/Rug"), {1, 0, 0}));
+    EXPECT_NE(editor_.lastFault().find("is a template's child"), std::string::npos)
+        << editor_.lastFault();
+    EXPECT_EQ(Difference(opened, Dump()), "");
+    editor_.EndDrag();
+    EXPECT_FALSE(editor_.history().canUndo());
+}
+
 TEST_F(EditorStepsTest, PlacementsStayPlacementsAndADeletedPointLeavesNoHoleInASavedList) {
     ASSERT_TRUE(editor_.Open("Level_1"));
     editor_.Update();  // the grid lists its points
