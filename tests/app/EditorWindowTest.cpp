@@ -291,7 +291,11 @@ TEST_F(EditorWindowTest, TheToolBarPlaysAndStopsAndQuittingWithUnsavedEditsAsksF
     const json summary = Summary(window.output);
     ASSERT_TRUE(summary.is_object()) << window.output;
     EXPECT_LT(summary["frames"].get<int>(), 2000);
-    json saved = ParseWithComments(ReadFile(levelFile()));
+    // Saved after a play: the placements are still placements, with their ids.
+    const std::string text = ReadFile(levelFile());
+    EXPECT_NE(text.find(R"("template": "Objects/Pizza", "id": "pizza")"), std::string::npos)
+        << text;
+    json saved = ParseWithComments(text);
     EXPECT_EQ(PizzaStart(saved), "#a01");
     EXPECT_NE(ReadFile(levelFile()), original);
 }

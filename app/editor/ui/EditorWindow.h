@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/editor/LevelEditor.h"
 #include "app/editor/ui/EditorCamera.h"
@@ -27,6 +28,8 @@
 #include "app/editor/ui/SceneViewTool.h"
 #include "app/window/InputMapper.h"
 #include "app/window/WindowEditor.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ObjectOrigin.h"
 
 class OverlayLines;
 
@@ -65,6 +68,13 @@ class EditorWindow : public WindowEditor {
     glm::ivec2 ViewOffset() const;
     void Frame();  // the camera over a new or remade scene
     void Shortcut(const SDL_KeyboardEvent& key);
+    // Stops the play and gives the edited objects back what the file said of them.
+    void StopPlay();
+    struct KeptOrigin {
+        engine::Ref<engine::Object> object;
+        engine::ObjectOrigin origin;
+    };
+    static std::vector<KeptOrigin> KeepOrigins(const engine::Scene& scene);
     void LookAtDisk(float delta);
 
     void DrawToolbar();
@@ -90,4 +100,5 @@ class EditorWindow : public WindowEditor {
     bool confirmed_ = false;  // Enter: the question's first answer
     std::string saveAsPath_;
     bool quit_ = false;
+    std::vector<KeptOrigin> origins_;  // of the edited scene, while it plays
 };
