@@ -300,6 +300,29 @@ TEST_F(EditorWindowTest, TheToolBarPlaysAndStopsAndQuittingWithUnsavedEditsAsksF
     EXPECT_NE(ReadFile(levelFile()), original);
 }
 
+TEST_F(EditorWindowTest, TheHierarchysMenuRenamesAnObjectByThePointerAndTheKeys) {
+    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    // The hierarchy's rows, in ImGui's default style with the window's font: the first
+    // root's row under the template row, one row apart; its menu opens at the pointer, the
+    // first item (Rename) just below and right of it.
+    const int firstRow = static_cast<int>(EditorLayout::toolbarHeight) + 90, rowHeight = 19;
+    const std::string wall = "60 " + std::to_string(firstRow + rowHeight);  // "Back wall"
+    const std::string rename = "80 " + std::to_string(firstRow + rowHeight + 16);
+    const WindowRun window = RunWithPerson(
+        folder_, "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860 --summary",
+        "wait move " + wall + " sleep 0.2 rclick sleep 0.5 move " + rename +
+            " sleep 0.3 down sleep 0.1 up sleep 0.5 key x sleep 0.1 key Return sleep 0.5"
+            " key ctrl+s sleep 0.3 key Escape");
+    if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
+    ASSERT_EQ(window.personCode, 0) << window.output;
+    ASSERT_EQ(window.code, 0) << window.output;
+    const json saved = ParseWithComments(ReadFile(levelFile()));
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["objects"][1]["template"], "Rooms/Wall");
+    EXPECT_EQ(saved["objects"][1]["name"], "x") << window.output;
+    EXPECT_EQ(saved["objects"][0]["name"], "Living room floor");
+}
+
 // Level_1 with its back wall renamed, and with a field that cannot be read.
 std::string Changed(const std::string& level) {
     return std::regex_replace(level, std::regex("\"Back wall\""), "\"Back wall moved\"");

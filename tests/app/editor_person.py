@@ -2,6 +2,7 @@
 #   wait            until the window shows, then gives it the keyboard
 #   move X Y        the pointer to window pixel X, Y (from the top left)
 #   down / up       the left button
+#   rclick          a click of the right button
 #   key K           presses and lets go of K: a key name ("z", "Escape"), with "ctrl+" in
 #                   front for Control held down
 #   sleep S         seconds
@@ -104,6 +105,11 @@ while args:
         args = args[2:]
     elif what in ("down", "up"):
         t.XTestFakeButtonEvent(d, 1, what == "down", 0)
+    elif what == "rclick":
+        t.XTestFakeButtonEvent(d, 3, 1, 0)
+        x.XFlush(d)
+        time.sleep(0.1)
+        t.XTestFakeButtonEvent(d, 3, 0, 0)
     elif what == "key":
         keys = args[0].split("+")
         args = args[1:]

@@ -1,7 +1,6 @@
 #include "app/editor/ui/DebugDrawing.h"
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include <functional>
 

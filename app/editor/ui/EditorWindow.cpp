@@ -76,7 +76,7 @@ glm::vec2 EditorWindow::ViewPoint(glm::vec2 window) const {
     return glm::vec2(window.x - view.min.x, view.min.y + view.size.y - window.y) * pixelsPerPoint_;
 }
 
-void EditorWindow::Frame() {
+void EditorWindow::FrameCamera() {
     if (engine::Scene* scene = editor_.scene()) camera_ = EditorCamera::For(*scene, ViewPixels());
     framed_ = true;
 }
@@ -276,7 +276,7 @@ bool EditorWindow::Frame(float delta, glm::ivec2 windowSize, glm::ivec2 drawable
         playInput_.TakeFrame();
         editor_.Update();
         LookAtDisk(delta);
-        if (!framed_) Frame();
+        if (!framed_) FrameCamera();
     }
     Draw();
     return !quit_;

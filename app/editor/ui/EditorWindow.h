@@ -66,7 +66,7 @@ class EditorWindow : public WindowEditor {
     glm::vec2 ViewPoint(glm::vec2 window) const;  // window point to scene view pixels
     glm::ivec2 ViewPixels() const;
     glm::ivec2 ViewOffset() const;
-    void Frame();  // the camera over a new or remade scene
+    void FrameCamera();  // the camera's first look at the scene
     void Shortcut(const SDL_KeyboardEvent& key);
     // Stops the play and gives the edited objects back what the file said of them.
     void StopPlay();

@@ -2,7 +2,8 @@
 
 #include <imgui.h>
 
-#include <cstring>
+#include <imgui_stdlib.h>
+#include <algorithm>
 
 #include "app/editor/LevelEditor.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,7 @@ void HierarchyPanel::Draw(LevelEditor& editor) {
         ImGui::EndDragDropTarget();
     }
     ImGui::EndChild();
+    AskName();
 
     // The step asked for, now that no row needs its object.
     engine::SceneObject* dragged = editor.Find(stepDragged_);
@@ -72,6 +74,26 @@ void HierarchyPanel::Draw(LevelEditor& editor) {
         Report(editor.Duplicate(*dragged));
     else if (stepKind_ == "delete" && dragged)
         Report(editor.Delete(*dragged));
+    else if (stepKind_ == "rename" && dragged)
+        Report(editor.Rename(*dragged, newName_));
+}
+
+void HierarchyPanel::AskName() {
+    if (!renaming_.empty()) {
+        ImGui::OpenPopup("Rename");
+        renamed_ = renaming_;
+        renaming_.clear();
+    }
+    if (!ImGui::BeginPopup("Rename")) return;
+    if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("##name", &newName_);
+    // Enter, or the button, renames; a click outside leaves the name as it was.
+    if (ImGui::IsItemDeactivatedAfterEdit() || ImGui::Button("Rename")) {
+        stepDragged_ = renamed_;
+        stepKind_ = "rename";
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
 }
 
 void HierarchyPanel::Node(LevelEditor& editor, engine::Transform& transform) {
@@ -100,6 +122,10 @@ void HierarchyPanel::Node(LevelEditor& editor, engine::Transform& transform) {
         ImGui::EndDragDropTarget();
     }
     if (ImGui::BeginPopupContextItem()) {
+        if (ImGui::MenuItem("Rename")) {
+            renaming_ = path;
+            newName_ = object.name;
+        }
         const char* kinds[][2] = {{object.activeSelf() ? "Deactivate" : "Activate", "activate"},
                                   {"Duplicate", "duplicate"},
                                   {"Delete", "delete"}};

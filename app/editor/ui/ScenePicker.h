@@ -8,7 +8,6 @@
 
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/physics/Ray.h"
 
 namespace engine {
