@@ -370,6 +370,39 @@ TEST_F(EditorWindowTest, TheEditorReloadsAChangedFileWithinASecondAndKeepsTheSce
     EXPECT_TRUE(HasObject(scene, "Back wall moved")) << window.output;
 }
 
+TEST_F(EditorWindowTest, AChangeOnDiskOverUnsavedEditsAsksFirstAndEnterReloadsIt) {
+    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    const std::filesystem::path changed =
+        folder_.Write("changed.json", Changed(ReadFile(levelFile())));
+    const std::filesystem::path dump = folder_.path() / "dump.json";
+    // The drag is not saved when the file changes: the editor asks, and Enter reloads.
+    const WindowRun window = RunWithPerson(
+        folder_,
+        "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860 --dump-scene " +
+            Quoted(dump),
+        "wait" + PizzaDragActs() + " write " + Quoted(levelFile()) + " " + Quoted(changed) +
+            " sleep 1.2 key Return sleep 0.5",
+        // The reload is a step of its own, so quitting would ask: the window ends at its limit.
+        400);
+    if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
+    ASSERT_EQ(window.personCode, 0) << window.output;
+    ASSERT_EQ(window.code, 0) << window.output;
+    const std::size_t asked = window.output.find("asks before it reloads over unsaved edits");
+    ASSERT_NE(asked, std::string::npos) << window.output;
+    EXPECT_NE(window.output.find("changed on disk and was reloaded", asked), std::string::npos)
+        << window.output;
+    // The scene is the file's: its renamed wall, and the pizza where the file puts it.
+    const json scene = json::parse(ReadFile(dump), nullptr, false);
+    EXPECT_TRUE(HasObject(scene, "Back wall moved")) << window.output;
+    int pizzas = 0;
+    for (const json& object : scene["scenes"][0]["objects"]) {
+        if (object.value("name", "") != "Pizza") continue;
+        EXPECT_EQ(object["position"], json::array({0.0, 0.0, 0.0}));
+        ++pizzas;
+    }
+    EXPECT_EQ(pizzas, 1);
+}
+
 TEST_F(EditorWindowTest, APlayedLevelRestartsOnAChangedFileAndPlaysOnOverABrokenOne) {
     if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const std::string level = ReadFile(levelFile());

@@ -254,8 +254,16 @@ void EditorWindow::LookAtDisk(float delta) {
     if (editor_.unsaved()) {
         question_ = Question::Reload;
         questionOpened_ = false;
+        engine::Log::Info(
+            "Editor: {} changed on disk; the editor asks before it reloads over "
+            "unsaved edits",
+            editor_.SceneFile().string());
         return;
     }
+    Reload();
+}
+
+void EditorWindow::Reload() {
     const std::string refused = editor_.ReloadFromDisk();
     if (refused.empty())
         engine::Log::Info("Editor: {} changed on disk and was reloaded",
@@ -405,7 +413,7 @@ void EditorWindow::DrawQuestion() {
             ImGui::Text("%s changed on disk. Reload it and lose the edits not saved here?",
                         editor_.SceneFile().filename().string().c_str());
             if (ImGui::Button("Reload") || confirmed) {
-                Report(editor_.ReloadFromDisk());
+                Reload();
                 answered = Question::None;
             }
             ImGui::SameLine();

@@ -76,6 +76,7 @@ class EditorWindow : public WindowEditor {
     };
     static std::vector<KeptOrigin> KeepOrigins(const engine::Scene& scene);
     void LookAtDisk(float delta);
+    void Reload();  // the scene anew from its file on disk
 
     void DrawToolbar();
     void DrawPanels();
