@@ -1,8 +1,6 @@
 #pragma once
-// The editor's undo and redo: every edit is an action that knows how to do and undo
-// itself, and the editor changes the scene only through one. Edits with the same merge
-// key in a row (the steps of one drag) merge into one action: undo goes back to before
-// the first, redo on to after the last.
+// The editor's undo and redo: every edit is an action that knows how to make its change
+// again and how to take it back; the editor keeps each once its change is made.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,15 +11,11 @@ class EditHistory {
         std::string label;  // what the edit did, as the menu says it ("Move Pizza")
         std::function<void()> apply;
         std::function<void()> revert;
-        std::string mergeKey;  // empty: never merged
     };
 
-    // Applies the action and keeps it; whatever had been undone is dropped.
-    void Do(Action action);
-    // Keeps an action whose change has already been made (its apply runs on redo only).
+    // Keeps an action whose change has already been made (its apply runs on redo only);
+    // whatever had been undone is dropped.
     void Record(Action action);
-    // Ends the merging of the last action (a drag let go).
-    void Seal() { sealed_ = true; }
     bool Undo();
     bool Redo();
     bool canUndo() const { return done_ > 0; }
@@ -39,5 +33,4 @@ class EditHistory {
     std::size_t done_ = 0;   // actions_[0, done_) are applied
     std::size_t saved_ = 0;  // done_ at the last save
     static constexpr std::size_t kNever = ~std::size_t{0};
-    bool sealed_ = true;
 };

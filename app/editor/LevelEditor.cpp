@@ -116,6 +116,7 @@ LevelEditor::~LevelEditor() = default;
 bool LevelEditor::Open(const std::string& sceneName) {
     drag_.reset();
     history_.Clear();
+    lastText_.reset();
     selectedPath_.clear();
     lastFault_.clear();
     sceneName_ = sceneName;
@@ -135,6 +136,7 @@ void LevelEditor::Close() {
     engine::EditMode::Close();
     drag_.reset();
     history_.Clear();
+    lastText_.reset();
     sceneName_.clear();
     selectedPath_.clear();
     watcher_.reset();
@@ -192,14 +194,18 @@ std::string LevelEditor::Commit(const std::string& label, const std::string& bef
     // the steps leave behind besides the text (a grid's edit-time gathering) cannot then
     // differ between doing a step and redoing it.
     if (reload) Load(after);
+    // One step's text after is, most often, the next one's before: kept once.
+    const auto kept =
+        lastText_ && *lastText_ == before ? lastText_ : std::make_shared<const std::string>(before);
+    lastText_ = std::make_shared<const std::string>(after);
     const std::string selectedAfter = selectedPath_;
     history_.Record({label,
-                     [this, after, selectedAfter] {
-                         Load(after);
+                     [this, after = lastText_, selectedAfter] {
+                         Load(*after);
                          selectedPath_ = selectedAfter;
                      },
-                     [this, before, selectedBefore] {
-                         Load(before);
+                     [this, kept, selectedBefore] {
+                         Load(*kept);
                          selectedPath_ = selectedBefore;
                      }});
     return {};

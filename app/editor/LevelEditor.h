@@ -196,5 +196,6 @@ class LevelEditor {
     EditHistory history_;
     std::unique_ptr<engine::FileWatcher> watcher_;
     std::unique_ptr<Pending> drag_;
-    std::map<std::string, Pose> filePoses_;  // by path, as last opened or reloaded
+    std::map<std::string, Pose> filePoses_;        // by path, as last opened or reloaded
+    std::shared_ptr<const std::string> lastText_;  // the last step's text after it
 };

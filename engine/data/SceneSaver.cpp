@@ -58,6 +58,10 @@ std::string NumberText(const Ordered& value) {
     return std::string(buffer, end);
 }
 
+// A number kept as the file typed it, where a parsed value would lose how ("3.0" reads back
+// as 3): carried through to the text as a string that starts with this mark.
+constexpr std::string_view kTypedNumber = "\x1f#typed ";
+
 std::string Inline(const Ordered& value) {
     if (value.is_object()) {
         std::string text = "{";
@@ -74,6 +78,8 @@ std::string Inline(const Ordered& value) {
             text += (i ? ", " : "") + Inline(value[i]);
         return text + "]";
     }
+    if (value.is_string() && value.get_ref<const std::string&>().starts_with(kTypedNumber))
+        return value.get<std::string>().substr(kTypedNumber.size());
     return value.is_number() ? NumberText(value) : value.dump();
 }
 
@@ -611,8 +617,23 @@ std::optional<std::vector<Ordered>> EntriesOfFile(const std::string& fileText) {
 // entry as typed. A value equal in both is the file's; a key the file typed at its default
 // (which the saver leaves out) stays while it is still the default; lists of one length
 // and objects go through item by item; anything else is ours.
+// The file's value with its whole numbers typed with a point ("3.0") kept so.
+Ordered AsTyped(const Ordered& raw) {
+    if (raw.is_number_float()) {
+        const double number = raw.get<double>();
+        if (std::isfinite(number) && std::floor(number) == number && std::abs(number) < 1e15)
+            return std::string(kTypedNumber) + NumberText(raw) + ".0";
+        return raw;
+    }
+    if (!raw.is_structured()) return raw;
+    Ordered typed = raw;
+    for (auto& item : typed)
+        item = AsTyped(item);
+    return typed;
+}
+
 Ordered InFileWords(const Ordered& ours, const Ordered* theirs, const Ordered& raw) {
-    if (theirs && *theirs == ours) return raw;
+    if (theirs && *theirs == ours) return AsTyped(raw);
     if (ours.is_object() && raw.is_object() && (!theirs || theirs->is_object())) {
         Ordered merged = Ordered::object();
         for (const auto& [key, typed] : raw.items()) {
@@ -620,7 +641,7 @@ Ordered InFileWords(const Ordered& ours, const Ordered* theirs, const Ordered& r
             if (ours.contains(key))
                 merged[key] = InFileWords(ours.at(key), before, typed);
             else if (!before && theirs)
-                merged[key] = typed;  // typed at its default, and still the default
+                merged[key] = AsTyped(typed);  // typed at its default, still the default
         }
         for (const auto& [key, value] : ours.items())
             if (!merged.contains(key)) merged[key] = value;
@@ -659,37 +680,62 @@ SceneSaver::Text Keep(Writer& writer, const SceneSaver::Text& plain, const std::
         layout.entries.front().first - (lineStart == std::string::npos ? 0 : lineStart + 1));
     const bool plainIndent = indent.find_first_not_of(" \t") == std::string::npos;
     const std::string separator = ",\n" + (plainIndent ? indent : std::string("  "));
-    std::string text = fileText.substr(0, layout.entries.front().first);
-    std::size_t next = 0;  // the first of the file's entries not yet taken
-    std::optional<std::size_t> last;
-    for (std::size_t i = 0; i < ours.size(); ++i) {
-        std::optional<std::size_t> found;
-        for (std::size_t j = next; j < theirs->size() && !found; ++j)
-            if ((*theirs)[j] == ours[i]) found = j;
-        if (i > 0)
-            text +=
-                last && found && *found == *last + 1
-                    ? fileText.substr(layout.entries[*last].second,
-                                      layout.entries[*found].first - layout.entries[*last].second)
-                    : separator;
-        if (found) {
-            const auto [begin, end] = layout.entries[*found];
-            text += fileText.substr(begin, end - begin);
-            next = *found + 1;
-        } else {
-            Ordered entry = ours[i];
-            for (std::size_t j = next; j < theirs->size(); ++j)
-                if (SameObject((*theirs)[j], ours[i])) {
-                    const auto [begin, end] = layout.entries[j];
-                    const Ordered raw =
-                        Ordered::parse(fileText.substr(begin, end - begin), nullptr, false, true);
-                    if (!raw.is_discarded()) entry = InFileWords(ours[i], &(*theirs)[j], raw);
-                    break;
-                }
-            const std::string block = Block(entry, indent);
-            text += plainIndent ? block.substr(indent.size()) : block;
+    // The file's entry each of ours still reads as (kept as typed), in order.
+    std::vector<std::optional<std::size_t>> kept(ours.size());
+    for (std::size_t i = 0, next = 0; i < ours.size(); ++i)
+        for (std::size_t j = next; j < theirs->size() && !kept[i]; ++j)
+            if ((*theirs)[j] == ours[i]) {
+                kept[i] = j;
+                next = j + 1;
+            }
+    // The file's entry each changed one was, to keep its words: between the same kept
+    // neighbours, the one of the same id (or name and template), or else the one in the
+    // same place when as many changed as the file had there.
+    std::vector<std::optional<std::size_t>> was(ours.size());
+    for (std::size_t i = 0; i < ours.size();) {
+        if (kept[i]) {
+            i++;
+            continue;
         }
-        last = found;
+        std::size_t end = i;
+        while (end < ours.size() && !kept[end])
+            end++;
+        const std::size_t from = i > 0 ? *kept[i - 1] + 1 : 0;
+        const std::size_t to = end < ours.size() ? *kept[end] : theirs->size();
+        std::vector<bool> taken(to - from, false);
+        for (std::size_t k = i; k < end; ++k)
+            for (std::size_t j = from; j < to && !was[k]; ++j)
+                if (!taken[j - from] && SameObject((*theirs)[j], ours[k])) {
+                    was[k] = j;
+                    taken[j - from] = true;
+                }
+        if (to - from == end - i)
+            for (std::size_t k = i; k < end; ++k)
+                if (!was[k] && !taken[k - i]) was[k] = from + (k - i);
+        i = end;
+    }
+    std::string text = fileText.substr(0, layout.entries.front().first);
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        if (i > 0)
+            text += kept[i - 1] && kept[i] && *kept[i] == *kept[i - 1] + 1
+                        ? fileText.substr(
+                              layout.entries[*kept[i - 1]].second,
+                              layout.entries[*kept[i]].first - layout.entries[*kept[i - 1]].second)
+                        : separator;
+        if (kept[i]) {
+            const auto [begin, end] = layout.entries[*kept[i]];
+            text += fileText.substr(begin, end - begin);
+            continue;
+        }
+        Ordered entry = ours[i];
+        if (was[i]) {
+            const auto [begin, end] = layout.entries[*was[i]];
+            const Ordered raw =
+                Ordered::parse(fileText.substr(begin, end - begin), nullptr, false, true);
+            if (!raw.is_discarded()) entry = InFileWords(ours[i], &(*theirs)[*was[i]], raw);
+        }
+        const std::string block = Block(entry, indent);
+        text += plainIndent ? block.substr(indent.size()) : block;
     }
     // What follows the file's last entry is the list's end (no comma), whichever entry
     // now comes last.

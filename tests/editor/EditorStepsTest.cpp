@@ -188,6 +188,8 @@ TEST_F(EditorStepsTest, PlacementsStayPlacementsAndADeletedPointLeavesNoHoleInAS
     ASSERT_EQ(editor_.AddFromTemplate("Objects/Plant", &At("Grid")), "");
     EXPECT_EQ(editor_.PathOf(*editor_.selected()), "Grid/Plant");
     ASSERT_EQ(editor_.Delete(PointAt({0, 0, -2})), "");
+    ASSERT_EQ(editor_.SetField(TheGrid(), "pointCenterTemplate", "Grid/Point"), "");
+    ASSERT_EQ(editor_.RunOperation(TheGrid(), "AddNewPointFromTemplate"), "");
     ASSERT_EQ(editor_.Save(), "");
 
     const engine::Json objects = Saved("Level_1")["objects"];
@@ -196,11 +198,16 @@ TEST_F(EditorStepsTest, PlacementsStayPlacementsAndADeletedPointLeavesNoHoleInAS
         if (entry.value("template", "") == "Objects/Pizza") pizzas++;
         if (entry.value("name", "") != "Grid") continue;
         const engine::Json& list = entry["components"][0]["gridPoints"];
-        ASSERT_EQ(list.size(), 8u) << list;
+        ASSERT_EQ(list.size(), 9u) << list;  // one deleted, one added
         for (const engine::Json& point : list)
             EXPECT_TRUE(point.is_string()) << list;
-        EXPECT_EQ(entry["children"].back().value("template", ""), "Objects/Plant");
-        EXPECT_FALSE(entry["children"].back().contains("components"));
+        const engine::Json& children = entry["children"];
+        ASSERT_GE(children.size(), 2u);
+        EXPECT_EQ(children[children.size() - 2].value("template", ""), "Objects/Plant");
+        EXPECT_FALSE(children[children.size() - 2].contains("components"));
+        // The operation's point is a placement of the grid's template, not a copy of it.
+        EXPECT_EQ(children.back().value("template", ""), "Grid/Point") << children.back();
+        EXPECT_FALSE(children.back().contains("components")) << children.back();
     }
     EXPECT_EQ(pizzas, 2);  // the copy is a placement too, with no id of the original's
     EXPECT_EQ(Errors(), 0u);

@@ -52,7 +52,33 @@ TEST_F(SaveFidelityTest, AnEditRewritesOnlyTheEntryItTouched) {
     // The placement keeps its words: its template, its position as typed, the new name.
     EXPECT_EQ(
         after[changed[0]],
-        R"(  {"template": "Rooms/Window", "name": "Right window", "position": [1.65, 0, 3]},)");
+        R"(  {"template": "Rooms/Window", "name": "Right window", "position": [1.65, 0, 3.0]},)");
+}
+
+TEST_F(SaveFidelityTest, EntriesDeletedAndAddedLeaveEveryOtherLineAsItWas) {
+    ASSERT_TRUE(editor_.Open("Level_1"));
+    ASSERT_EQ(editor_.Delete(*editor_.Find("Left wall")), "");
+    ASSERT_EQ(editor_.AddFromTemplate("Objects/Plant", nullptr), "");
+    ASSERT_EQ(editor_.Save(), "");
+    const std::vector<std::string> before = Lines(ReadText(Original("Level_1")));
+    const std::vector<std::string> after = Lines(ReadText(SceneFile("Level_1")));
+    // The original's lines, the deleted entry's one aside, in order; the new entry at the
+    // end of the list.
+    std::vector<std::string> expected;
+    for (const std::string& line : before)
+        if (line.find("\"Left wall\"") == std::string::npos) expected.push_back(line);
+    ASSERT_EQ(after.size(), expected.size() + 1);
+    const std::size_t listEnd = expected.size() - 2;  // " ]" and "}"
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i == listEnd) {
+            EXPECT_EQ(after[i], R"(  {"template": "Objects/Plant"})");
+            continue;
+        }
+        const std::string& want = expected[i < listEnd ? i : i - 1];
+        // The entry before the new one now ends with a comma.
+        EXPECT_EQ(after[i], i + 1 == listEnd ? want + "," : want) << "line " << i;
+    }
+    EXPECT_EQ(engine::SceneSaver::CheckLoads(SceneFile("Level_1"), "Level_1.json"), "");
 }
 
 TEST_F(SaveFidelityTest, KeysTypedAtTheirDefaultStayWhileTheyAreStillTheDefault) {
