@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/GameLogic/LevelGenerativeTools/InstantiateInsideArea.h"
+#include "game/GameLogic/LevelGenerativeTools/LevelGenerator.h"
 
 namespace {
 
@@ -18,7 +21,23 @@ constexpr float kDistance = 40;
 // Room around what is framed.
 constexpr float kMargin = 1.1f;
 
-void Visit(engine::Transform& transform, glm::vec3& low, glm::vec3& high, bool& any) {
+struct Bounds {
+    glm::vec3 low{-3.0f}, high{3.0f};
+    bool any = false;
+    void Add(glm::vec3 point) {
+        low = any ? glm::min(low, point) : point;
+        high = any ? glm::max(high, point) : point;
+        any = true;
+    }
+    void AddBox(glm::vec3 center, glm::vec3 half) {
+        Add(center - half);
+        Add(center + half);
+    }
+};
+
+// What the scene draws, and the areas the editor draws for it (a generator's or a filler's
+// box or sphere, which may stand where nothing is drawn yet).
+void Visit(engine::Transform& transform, Bounds& bounds) {
     engine::SceneObject& object = transform.gameObject();
     if (!object.activeSelf()) return;
     if (object.GetComponent<engine::MeshRenderer>()) {
@@ -27,14 +46,35 @@ void Visit(engine::Transform& transform, glm::vec3& low, glm::vec3& high, bool& 
         for (int i = 0; i < 8; ++i) {
             const glm::vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
                                    (i & 4) ? 0.5f : -0.5f);
-            const glm::vec3 world(toWorld * glm::vec4(corner, 1.0f));
-            low = any ? glm::min(low, world) : world;
-            high = any ? glm::max(high, world) : world;
-            any = true;
+            bounds.Add(glm::vec3(toWorld * glm::vec4(corner, 1.0f)));
         }
     }
+    for (const LevelGenerator* generator : object.GetComponents<LevelGenerator>())
+        bounds.AddBox(generator->generationCenter, generator->generationBoundry / 2.0f);
+    for (const InstantiateInsideArea* filler : object.GetComponents<InstantiateInsideArea>())
+        bounds.AddBox(transform.position() + filler->offset,
+                      filler->shape == InstantiateInsideArea::Shape::Sphere
+                          ? glm::vec3(filler->radius)
+                          : filler->limit / 2.0f);
     for (engine::Transform* child : transform.children())
-        Visit(*child, low, high, any);
+        Visit(*child, bounds);
+}
+
+// The scene's own main camera: an enabled Camera on an active object tagged MainCamera.
+// (While editing nothing is enabled in the engine's sense, so Camera::main() knows none.)
+const engine::Camera* MainCameraOf(const engine::Scene& scene) {
+    std::vector<engine::Transform*> open(scene.roots().begin(), scene.roots().end());
+    while (!open.empty()) {
+        engine::Transform* transform = open.front();
+        open.erase(open.begin());
+        engine::SceneObject& object = transform->gameObject();
+        if (!object.activeSelf()) continue;
+        if (object.CompareTag("MainCamera"))
+            if (const auto* camera = object.GetComponent<engine::Camera>())
+                if (camera->enabled()) return camera;
+        open.insert(open.end(), transform->children().begin(), transform->children().end());
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -44,6 +84,8 @@ EditorCamera EditorCamera::For(const engine::Scene& scene, glm::ivec2 size) {
     camera.SetSize(size);
     if (const engine::Camera* main = engine::Camera::main())
         camera.LookThrough(*main);
+    else if (const engine::Camera* own = MainCameraOf(scene))
+        camera.LookThrough(*own);
     else
         camera.Frame(scene, size);
     return camera;
@@ -65,10 +107,10 @@ void EditorCamera::Frame(const engine::Scene& scene, glm::ivec2 size) {
     near_ = 0.3f;
     far_ = 1000;
     rotation_ = engine::Transform::FromEulerDegrees({pitchDegrees, 0, 0});
-    glm::vec3 low(-3.0f), high(3.0f);
-    bool any = false;
+    Bounds bounds;
     for (engine::Transform* root : scene.roots())
-        Visit(*root, low, high, any);
+        Visit(*root, bounds);
+    const glm::vec3 low = bounds.low, high = bounds.high;
     const glm::vec3 middle = (low + high) / 2.0f;
     const glm::vec3 right = rotation_ * glm::vec3(1, 0, 0), up = rotation_ * glm::vec3(0, 1, 0);
     glm::vec2 half(0.5f);

@@ -1,7 +1,8 @@
 #pragma once
 // How the editor's scene view looks at the edited scene: through the scene's main camera
 // when it has one, else through a framing of its own with the game's look (orthographic,
-// from above at 60 degrees) that holds every drawn object of the scene. Screen points are
+// from above at 60 degrees) that holds every drawn object of the scene and the areas the
+// editor draws (generators', fillers'). Screen points are
 // pixels from the bottom left of the view, as the engine's camera has them.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
