@@ -79,7 +79,8 @@ instead of the real ones (the window is only where it is drawn), and the window 
 its end. --autoplay lets the autoplayer play in the window (--levels N: until the Nth
 level is won), through the same input path as the mouse. The game's analytics events are
 appended to analytics.jsonl beside the preferences store in use (--analytics FILE for
-another file; a replay writes none unless asked).
+another file; a replay writes none unless asked). --edit NAME opens the level editor on
+the scene instead, in a 1280x860 window (see the README's "Editing a level in the editor").
 
   --screenshot PATH  save the last frame drawn as a PNG
   --profile          the summary splits the frame time into logic and drawing

@@ -96,6 +96,8 @@ void EditorWindow::Handle(const SDL_Event& event) {
                 return;
             }
             if (event.key.keysym.sym == SDLK_ESCAPE) {
+                // In a text box Escape only leaves the box (ImGui's own).
+                if (ImGui::GetIO().WantTextInput && question_ == Question::None) return;
                 if (question_ != Question::None)
                     question_ = Question::None;
                 else if (playing)
