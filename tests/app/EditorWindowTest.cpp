@@ -3,10 +3,12 @@
 // pick and drag the pizza onto another grid point, undo, redo, save, play, stop and quit;
 // and hot reload, in the editor and in the game's window.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -321,6 +323,58 @@ TEST_F(EditorWindowTest, TheHierarchysMenuRenamesAnObjectByThePointerAndTheKeys)
     EXPECT_EQ(saved["objects"][1]["template"], "Rooms/Wall");
     EXPECT_EQ(saved["objects"][1]["name"], "x") << window.output;
     EXPECT_EQ(saved["objects"][0]["name"], "Living room floor");
+}
+
+// The pixels of a picture inside the scene view that are the grid's own marker blue
+// (Level_1's grid keeps the default point colour, pure blue), near `around` when given.
+int MarkerPixels(const std::string& file, const EditorLayout::Box& view,
+                 std::optional<glm::vec2> around = std::nullopt) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    if (!pixels) {
+        ADD_FAILURE() << "no picture at " << file;
+        return -1;
+    }
+    int count = 0;
+    for (int y = static_cast<int>(view.min.y); y < static_cast<int>(view.min.y + view.size.y); ++y)
+        for (int x = static_cast<int>(view.min.x); x < static_cast<int>(view.min.x + view.size.x);
+             ++x) {
+            if (around && glm::distance(glm::vec2(x, y), *around) > 6) continue;
+            const unsigned char* p = pixels + 3 * (y * width + x);
+            if (p[2] > 200 && p[0] < 40 && p[1] < 40) ++count;
+        }
+    stbi_image_free(pixels);
+    return count;
+}
+
+TEST_F(EditorWindowTest, TheEditorsOwnDrawingShowsWhileEditingAndNeverInPlay) {
+    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    glm::vec2 point;
+    EditorLayout::Box view;
+    {
+        View level;
+        view = level.layout.sceneView;
+        const glm::vec2 screen = level.Screen({0, 0, 2});  // the back row's middle point
+        point = {view.min.x + screen.x, view.min.y + view.size.y - screen.y};
+    }
+    const std::string editing = (folder_.path() / "editing.png").string();
+    const std::string playing = (folder_.path() / "playing.png").string();
+    const std::string common = "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860";
+    const apptest::ShellOutcome edited =
+        apptest::RunShell(kDisplay + std::string("'") + MOODGRID_BIN + "' " + common +
+                          " --frames 30 --screenshot '" + editing + "' 2>&1");
+    ASSERT_EQ(edited.code, 0) << edited.output;
+    // Play until the frame limit: the last frame is a frame of play.
+    const WindowRun played =
+        RunWithPerson(folder_, common + " --screenshot '" + playing + "'", "wait key ctrl+p", 240);
+    if (played.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
+    ASSERT_EQ(played.personCode, 0) << played.output;
+    ASSERT_EQ(played.code, 0) << played.output;
+    ASSERT_NE(played.output.find("Editor: playing"), std::string::npos) << played.output;
+
+    EXPECT_GT(MarkerPixels(editing, view, point), 5);
+    EXPECT_GT(MarkerPixels(editing, view), 100);
+    EXPECT_EQ(MarkerPixels(playing, view), 0);
 }
 
 // Level_1 with its back wall renamed, and with a field that cannot be read.
