@@ -207,6 +207,7 @@ FieldEditor::Result FieldEditor::Picker(const std::string& label, const engine::
             value = candidate;
             result = Result::Commit;
         }
+        if (chosen) ImGui::SetItemDefaultFocus();
     }
     ImGui::EndCombo();
     return result;
