@@ -133,6 +133,13 @@ void EditorCamera::Zoom(float factor) {
         fieldOfView_ = std::clamp(fieldOfView_ / factor, 5.0f, 150.0f);
 }
 
+void EditorCamera::Pan(glm::vec2 screenDelta) {
+    constexpr float kPerspectiveDepth = 10;
+    const glm::vec2 perPixel =
+        HalfExtent() * 2.0f / glm::vec2(size_) * (orthographic_ ? 1.0f : kPerspectiveDepth);
+    position_ -= rotation_ * glm::vec3(screenDelta * perPixel, 0.0f);
+}
+
 glm::vec2 EditorCamera::HalfExtent() const {
     const float aspect = static_cast<float>(size_.x) / static_cast<float>(size_.y);
     const float halfHeight =

@@ -32,6 +32,9 @@ class EditorCamera {
     void SetSize(glm::ivec2 size) { size_ = glm::max(size, glm::ivec2(1)); }
     // Zooms in (> 1) or out (< 1) about the middle of the view.
     void Zoom(float factor);
+    // Slides the view so that what was under a screen point moves by `screenDelta` pixels
+    // (for a perspective camera, what stands 10 units in front of it).
+    void Pan(glm::vec2 screenDelta);
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;

@@ -56,12 +56,18 @@ void EditorWindow::ReadSizes(glm::ivec2 windowSize, glm::ivec2 drawable) {
     pixelsPerPoint_ = static_cast<float>(drawable_.x) / static_cast<float>(windowSize_.x);
     layout_ = EditorLayout::For(glm::vec2(windowSize_));
     playInput_.SetSizes(windowSize_, drawable_);
-    playInput_.SetFrameOffset(ViewOffset());
+    playInput_.SetFrameOffset(PlayFrame().offset);
     camera_.SetSize(ViewPixels());
 }
 
 glm::ivec2 EditorWindow::ViewPixels() const {
     return glm::max(glm::ivec2(layout_.sceneView.size * pixelsPerPoint_), glm::ivec2(1));
+}
+
+GameFrame EditorWindow::PlayFrame() const {
+    GameFrame frame = GameFrame::In(ViewPixels());
+    frame.offset += ViewOffset();
+    return frame;
 }
 
 glm::ivec2 EditorWindow::ViewOffset() const {
@@ -119,16 +125,22 @@ void EditorWindow::Handle(const SDL_Event& event) {
     if (question_ != Question::None) return;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT &&
-                layout_.sceneView.Contains({event.button.x, event.button.y}))
+            if (!layout_.sceneView.Contains({event.button.x, event.button.y})) break;
+            if (event.button.button == SDL_BUTTON_LEFT)
                 sceneTool_.Press(ViewPoint({event.button.x, event.button.y}), camera_);
+            else
+                panning_ = true;  // the right or middle button slides the view
             break;
         case SDL_MOUSEMOTION:
+            if (panning_)
+                camera_.Pan(glm::vec2(event.motion.xrel, -event.motion.yrel) * pixelsPerPoint_);
             sceneTool_.Move(ViewPoint({event.motion.x, event.motion.y}), camera_);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT)
                 sceneTool_.Release(ViewPoint({event.button.x, event.button.y}), camera_);
+            else
+                panning_ = false;
             break;
         case SDL_MOUSEWHEEL:
             if (int x = 0, y = 0;
@@ -277,8 +289,8 @@ void EditorWindow::Reload() {
 bool EditorWindow::Frame(float delta, glm::ivec2 windowSize, glm::ivec2 drawable) {
     ReadSizes(windowSize, drawable);
     if (editor_.playing()) {
-        // The game plays on the scene view's screen, with the pointer there.
-        const glm::ivec2 screen = ViewPixels();
+        // The game plays in a phone's frame in the scene view, with the pointer there.
+        const glm::ivec2 screen = PlayFrame().size;
         engine::Screen::SetSize(screen.x, screen.y);
         engine::Input::SetFrame(playInput_.TakeFrame());
         engine::World::Get().Frame(delta);
@@ -298,8 +310,9 @@ void EditorWindow::Draw() {
     glClearColor(0.1f, 0.1f, 0.11f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::ivec2 size = ViewPixels(), offset = ViewOffset();
+    const GameFrame frame = PlayFrame();
     if (playing) {
-        tools_.sceneRenderer->Draw(size, offset);
+        tools_.sceneRenderer->Draw(frame.size, frame.offset);
     } else {
         SceneRenderer::Eye eye{camera_.ViewMatrix(), camera_.ProjectionMatrix(), kEditBackground};
         tools_.sceneRenderer->Draw(size, offset, &eye);
@@ -313,7 +326,11 @@ void EditorWindow::Draw() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    if (playing) tools_.uiRenderer->Draw(size, pixelsPerPoint_, layout_.sceneView.min);
+    if (playing)
+        tools_.uiRenderer->Draw(
+            frame.size, pixelsPerPoint_,
+            glm::vec2(frame.offset.x, drawable_.y - frame.offset.y - frame.size.y) /
+                pixelsPerPoint_);
     DrawToolbar();
     DrawPanels();
     DrawQuestion();

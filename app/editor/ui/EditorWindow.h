@@ -3,6 +3,7 @@
 // Undo, Redo, Save, Save As), the hierarchy, the inspector, the scene view and the log,
 // laid out by EditorLayout, over the editor core (LevelEditor) that makes every change.
 //
+// The wheel zooms the scene view, the right or middle button drags it about.
 // Keys: Ctrl+Z undo, Ctrl+Y redo, Ctrl+S save, Ctrl+P play or stop, Escape stops a play,
 // else quits. Quitting with unsaved edits asks first (Enter saves and quits, Escape goes
 // back to editing); so does a change of the scene's file
@@ -10,8 +11,8 @@
 // own events, so they work whether or not ImGui has the keyboard.
 //
 // While editing, the scene view looks through an EditorCamera and shows the editor's own
-// drawing (DebugDrawing); in play, the game's camera, its canvases and its input, and none
-// of the editor's drawing.
+// drawing (DebugDrawing); in play, the game's camera, its canvases and its input in the
+// game's portrait frame, and none of the editor's drawing.
 #include <SDL_events.h>
 #include <glm/vec2.hpp>
 
@@ -26,6 +27,7 @@
 #include "app/editor/ui/InspectorPanel.h"
 #include "app/editor/ui/LogPanel.h"
 #include "app/editor/ui/SceneViewTool.h"
+#include "app/window/GameFrame.h"
 #include "app/window/InputMapper.h"
 #include "app/window/WindowEditor.h"
 #include "engine/core/Ref.h"
@@ -66,6 +68,8 @@ class EditorWindow : public WindowEditor {
     glm::vec2 ViewPoint(glm::vec2 window) const;  // window point to scene view pixels
     glm::ivec2 ViewPixels() const;
     glm::ivec2 ViewOffset() const;
+    // Where play is shown: the game's portrait frame in the middle of the scene view.
+    GameFrame PlayFrame() const;
     void FrameCamera();  // the camera's first look at the scene
     void Shortcut(const SDL_KeyboardEvent& key);
     // Stops the play and gives the edited objects back what the file said of them.
@@ -86,6 +90,7 @@ class EditorWindow : public WindowEditor {
     LevelEditor editor_;
     EditorCamera camera_;
     bool framed_ = false;
+    bool panning_ = false;  // the right or middle button held down in the scene view
     SceneViewTool sceneTool_{editor_};
     HierarchyPanel hierarchy_;
     InspectorPanel inspector_;
