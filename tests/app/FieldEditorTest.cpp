@@ -94,10 +94,12 @@ struct Act {
     std::string text;
 };
 
-class FieldEditorUiTest : public ::testing::Test {
+class FieldEditorUiTest : public testkit::SceneTest {
   protected:
     enum Key { kEnter = 1, kA, kDown, kSpace, kTab };
     void SetUp() override {
+        SceneTest::SetUp();
+        RegisterGame();  // a record's fields come from the registry
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
@@ -114,7 +116,10 @@ class FieldEditorUiTest : public ::testing::Test {
         io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
         Frame();  // ImGui's first frame sets up its windows
     }
-    void TearDown() override { ImGui::DestroyContext(); }
+    void TearDown() override {
+        ImGui::DestroyContext();
+        SceneTest::TearDown();
+    }
 
     // One frame of the field's editor over the field as it is stored; a commit stores it.
     void Frame() {
@@ -222,7 +227,6 @@ FieldType Kind(FieldKind kind, FieldKind element = FieldKind::Float) {
 
 TEST_F(FieldEditorUiTest, EachKindOfFieldIsEditedByThePointerAndTheKeysAsOneCommit) {
     using A = Act;
-    RegisterGame();  // a record's fields come from the registry
     const FieldType lens = engine::FieldTypeOf<engine::VirtualCamera::Lens>::Get();
     ASSERT_TRUE(lens.record());
     struct Case {
