@@ -125,7 +125,10 @@ void EditorWindow::Handle(const SDL_Event& event) {
     if (question_ != Question::None) return;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (!layout_.sceneView.Contains({event.button.x, event.button.y})) break;
+            // Not under a panel's open list or menu, which takes the click itself.
+            if (!layout_.sceneView.Contains({event.button.x, event.button.y}) ||
+                ImGui::GetIO().WantCaptureMouse)
+                break;
             if (event.button.button == SDL_BUTTON_LEFT)
                 sceneTool_.Press(ViewPoint({event.button.x, event.button.y}), camera_);
             else
