@@ -377,6 +377,28 @@ TEST_F(EditorWindowTest, TheEditorsOwnDrawingShowsWhileEditingAndNeverInPlay) {
     EXPECT_EQ(MarkerPixels(playing, view), 0);
 }
 
+TEST_F(EditorWindowTest, CtrlDDuplicatesAndDeleteDeletesThePickedObject) {
+    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    // Pick the pizza (the clicks of the drag, without it), duplicate it, delete the copy,
+    // take the delete back, save: two pizzas only if each key made its step.
+    std::string acts = PizzaDragActs();
+    acts = acts.substr(0, acts.find(" down sleep 0.2 move"));
+    const WindowRun window = RunWithPerson(
+        folder_, "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860 --summary",
+        "wait" + acts +
+            " key ctrl+d sleep 0.3 key Delete sleep 0.3 key ctrl+z sleep 0.3 key ctrl+s sleep 0.3"
+            " key Escape");
+    if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
+    ASSERT_EQ(window.personCode, 0) << window.output;
+    ASSERT_EQ(window.code, 0) << window.output;
+    EXPECT_EQ(Summary(window.output)["errors"], 0) << window.output;
+    const json saved = ParseWithComments(ReadFile(levelFile()));
+    int pizzas = 0;
+    for (const json& entry : saved["objects"])
+        if (entry.value("template", "") == "Objects/Pizza") ++pizzas;
+    EXPECT_EQ(pizzas, 2) << window.output;
+}
+
 // Level_1 with its back wall renamed, and with a field that cannot be read.
 std::string Changed(const std::string& level) {
     return std::regex_replace(level, std::regex("\"Back wall\""), "\"Back wall moved\"");

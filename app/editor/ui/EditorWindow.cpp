@@ -156,6 +156,11 @@ void EditorWindow::Handle(const SDL_Event& event) {
 }
 
 void EditorWindow::Shortcut(const SDL_KeyboardEvent& key) {
+    // Delete takes the selected object away, unless a text box has the key.
+    if (key.keysym.sym == SDLK_DELETE && !ImGui::GetIO().WantTextInput && !editor_.playing()) {
+        if (engine::SceneObject* selected = editor_.selected()) Report(editor_.Delete(*selected));
+        return;
+    }
     if (!(key.keysym.mod & KMOD_CTRL)) return;
     // A text box being typed in keeps its own undo.
     if (ImGui::GetIO().WantTextInput && key.keysym.sym != SDLK_s && key.keysym.sym != SDLK_p)
@@ -172,6 +177,10 @@ void EditorWindow::Shortcut(const SDL_KeyboardEvent& key) {
             break;
         case SDLK_p:
             TogglePlay();
+            break;
+        case SDLK_d:
+            if (engine::SceneObject* selected = editor_.selected(); selected && !editor_.playing())
+                Report(editor_.Duplicate(*selected));
             break;
         default:
             break;

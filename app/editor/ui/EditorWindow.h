@@ -4,7 +4,8 @@
 // laid out by EditorLayout, over the editor core (LevelEditor) that makes every change.
 //
 // The wheel zooms the scene view, the right or middle button drags it about.
-// Keys: Ctrl+Z undo, Ctrl+Y redo, Ctrl+S save, Ctrl+P play or stop, Escape stops a play,
+// Keys: Ctrl+Z undo, Ctrl+Y redo, Ctrl+S save, Ctrl+P play or stop, Ctrl+D duplicates and
+// Delete deletes the selected object, Escape stops a play,
 // else quits. Quitting with unsaved edits asks first (Enter saves and quits, Escape goes
 // back to editing); so does a change of the scene's file
 // on disk, which otherwise reloads it at once. The keys and the scene view read the window's
