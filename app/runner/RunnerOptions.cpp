@@ -196,7 +196,6 @@ RunnerOptions::ParseResult RunnerOptions::Parse(int argc, const char* const argv
         for (const char* other : {"--autoplay", "--record", "--replay"})
             if (seen.count(other))
                 return Fail(std::string("--edit and ") + other + " cannot be used together");
-        if (!options.headless) return Fail("--edit runs with --headless only");
     }
     if (options.generate && (!options.headless || options.replay || options.autoplay))
         return Fail("--generate runs headless, without --replay or --autoplay");
@@ -261,7 +260,8 @@ Runs a scene of the build list without a window, at a fixed step of 1/60 s a fra
   --edit NAME        open the scene for editing instead of playing it: each frame is
                      an editor update, in which only the components that act while a
                      level is edited (the grid's point gathering, layout and transform
-                     helpers) run; no preferences store is opened and no file is written
+                     helpers) run; no preferences store is opened and no file is written.
+                     Without --headless it opens the level editor in the window
   --analytics FILE   append the analytics events (level starts, completions and failures)
                      to FILE, one JSON line each (default: none are written)
   --deep-link URL    open the game as if from the app link URL (it is only read, never

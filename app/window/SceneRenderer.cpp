@@ -924,7 +924,7 @@ void SceneRenderer::CollectSprites(const glm::mat4& view) {
     });
 }
 
-void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
+void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset, const Eye* eye) {
     drawCount_ = 0;
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
@@ -936,17 +936,18 @@ void SceneRenderer::Draw(glm::ivec2 size, glm::ivec2 offset) {
     }
     glViewport(offset.x, offset.y, size.x, size.y);
 
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = eye ? nullptr : engine::Camera::main();
     // No camera: a warm paper colour rather than black.
-    const glm::vec4 background =
-        camera ? camera->backgroundColor : glm::vec4(0.96f, 0.94f, 0.9f, 1);
+    const glm::vec4 background = eye      ? eye->background
+                                 : camera ? camera->backgroundColor
+                                          : glm::vec4(0.96f, 0.94f, 0.9f, 1);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);  // the viewport keeps the drawing inside the frame
-    if (!camera) return;
+    if (!camera && !eye) return;
 
-    const glm::mat4 view = camera->ViewMatrix();
-    projection_ = camera->ProjectionMatrix();
+    const glm::mat4 view = eye ? eye->view : camera->ViewMatrix();
+    projection_ = eye ? eye->projection : camera->ProjectionMatrix();
     viewProjection_ = projection_ * view;
     blended_.clear();
     solids_.clear();

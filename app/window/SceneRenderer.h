@@ -40,8 +40,14 @@ class SceneRenderer {
     // Clears the drawable to the main camera's background and draws what it sees. Without
     // a main camera the screen is only cleared.
     // Draws into the part of the drawable at `offset` of `size` (the game's frame); the
-    // rest is cleared to a dark bar colour.
-    void Draw(glm::ivec2 size, glm::ivec2 offset = glm::ivec2(0));
+    // rest is cleared to a dark bar colour. With an eye, through it instead of the main
+    // camera (an editor's own framing).
+    struct Eye {
+        glm::mat4 view{1.0f};
+        glm::mat4 projection{1.0f};
+        glm::vec4 background{0.96f, 0.94f, 0.9f, 1.0f};
+    };
+    void Draw(glm::ivec2 size, glm::ivec2 offset = glm::ivec2(0), const Eye* eye = nullptr);
 
     // The picture at assets/Sprites/PATH.png, or none when there is no such file (one
     // warning per path) or `path` is empty.

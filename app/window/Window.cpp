@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/editor/LevelHotReload.h"
 #include "app/runner/CommandLine.h"
 #include "app/runner/FrameProfile.h"
 #include "app/runner/RunSession.h"
@@ -57,6 +58,14 @@ Window* browserWindow = nullptr;  // the window the page plays in
 // How long a minimised window sleeps between looks at its events (in the browser it never
 // waits: the page calls no frames while hidden).
 [[maybe_unused]] constexpr int kMinimisedWaitMs = 250;
+// The editor's panels stand around the scene: it opens landscape.
+constexpr int kEditorWidth = 1280;
+constexpr int kEditorHeight = 860;
+
+WindowEditor::Maker& EditorMaker() {
+    static WindowEditor::Maker maker;
+    return maker;
+}
 
 constexpr const char* kWindowUsage = R"(
 The window: moodgrid [--scene NAME] [options] [--screenshot PATH]
@@ -70,7 +79,8 @@ instead of the real ones (the window is only where it is drawn), and the window 
 its end. --autoplay lets the autoplayer play in the window (--levels N: until the Nth
 level is won), through the same input path as the mouse. The game's analytics events are
 appended to analytics.jsonl beside the preferences store in use (--analytics FILE for
-another file; a replay writes none unless asked).
+another file; a replay writes none unless asked). --edit NAME opens the level editor on
+the scene instead, in a 1280x860 window (see the README's "Editing a level in the editor").
 
   --screenshot PATH  save the last frame drawn as a PNG
   --profile          the summary splits the frame time into logic and drawing
@@ -135,6 +145,10 @@ struct Window::ImGuiSession {
     ImGuiSession& operator=(const ImGuiSession&) = delete;
 };
 
+void Window::UseEditor(WindowEditor::Maker maker) {
+    EditorMaker() = std::move(maker);
+}
+
 const char* Window::DefaultScene() {
     if (engine::BuildList::Contains(RunnerOptions::bootScene)) return RunnerOptions::bootScene;
     if (engine::BuildList::Contains(kFirstLevel)) return kFirstLevel;
@@ -190,6 +204,10 @@ int Window::Main(int argc, const char* const argv[], std::ostream& out, std::ost
         return 2;
     }
     request.options = *parsed.options;
+    if (request.options.edit && !request.options.headless && !EditorMaker()) {
+        err << Fail("this build has no level editor; --edit needs --headless here") << '\n';
+        return 2;
+    }
     if (request.options.action != RunnerOptions::Action::Run || request.options.headless) {
         if (request.screenshot) {
             err << Fail("--screenshot needs the window, not --headless") << '\n';
@@ -333,8 +351,12 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
 
     Window& window = run->window;
     int exitCode = 0;
-    int width = request.screenGiven ? options.screenWidth : defaultWidth;
-    int height = request.screenGiven ? options.screenHeight : defaultHeight;
+    int width = request.screenGiven ? options.screenWidth
+                : options.edit      ? kEditorWidth
+                                    : defaultWidth;
+    int height = request.screenGiven ? options.screenHeight
+                 : options.edit      ? kEditorHeight
+                                     : defaultHeight;
 #ifdef __EMSCRIPTEN__
     // In the browser the window is the page's canvas, as large as the page lays it out.
     double cssWidth = 0, cssHeight = 0;
@@ -352,7 +374,9 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     // A player's progress is kept in their own store; a test or a designer names another,
     // and a level opened by number plays in a temporary one.
     std::optional<std::filesystem::path> store = options.prefs;
-    if (!store && options.level == 0) store = engine::Preferences::PlayerStorePath();
+    // (The editor's play is a designer's: never in the player's store.)
+    if (!store && options.level == 0 && !options.edit)
+        store = engine::Preferences::PlayerStorePath();
     if (!session.OpenStore(store, err)) return 1;
     session.Prepare(options, scene);
     // A player's analytics are kept in their data folder, beside the store in use; a replay
@@ -370,7 +394,20 @@ int Window::Play(const Request& request, std::ostream& out, std::ostream& err) {
     // Watching the autoplayer: it plays through the same input path as the mouse.
     if (options.autoplay && !session.replay()) run->autoplayer.emplace(options.levels);
 
-    RunSession::LoadFirstScene(scene);
+    if (options.edit) {
+        window.editor_ = EditorMaker()(
+            scene, {window.window_, window.sceneRenderer_.get(), window.uiRenderer_.get()});
+        if (!window.editor_) {
+            err << "moodgrid: the scene '" << scene << "' cannot be opened for editing\n";
+            return 1;
+        }
+    } else {
+        RunSession::LoadFirstScene(scene);
+#ifndef __EMSCRIPTEN__
+        // (The browser's files are packed into the page: nothing changes them.)
+        if (!session.replay()) window.hotReload_ = std::make_unique<LevelHotReload>();
+#endif
+    }
     SDL_ShowWindow(window.window_);
     window.StartFrames(run->request, session);
 #ifdef __EMSCRIPTEN__
@@ -507,8 +544,11 @@ bool Window::Step(const Request& request, RunSession& session, Autoplayer* autop
         ReadSizes();
         float delta = std::clamp(std::chrono::duration<float>(frameStart - previous_).count(), 0.0f,
                                  engine::Time::maxDeltaTime);
+        const double sinceLast = std::chrono::duration<double>(frameStart - previous_).count();
         previous_ = frameStart;
-        if (session.replay()) {
+        if (editor_) {
+            mapper_.TakeFrame();  // the editor maps the pointer into its scene view itself
+        } else if (session.replay()) {
             mapper_.TakeFrame();  // the real mouse and fingers are not played
             delta = session.PlayRecorded(frame, screen_);
         } else if (autoplayer) {
@@ -524,11 +564,17 @@ bool Window::Step(const Request& request, RunSession& session, Autoplayer* autop
 
         // The frame, then its drawing.
         const auto logicStart = Clock::now();
-        world.Frame(delta);
-        session.Stepped();
-        saveNotice_.Look(ImGui::GetTime());
+        if (editor_) {
+            // The editor runs its frame and draws it, panels and all.
+            if (!editor_->Frame(delta, windowSize_, drawable_)) return false;
+        } else {
+            world.Frame(delta);
+            session.Stepped();
+            saveNotice_.Look(ImGui::GetTime());
+            if (hotReload_) hotReload_->Update(sinceLast);
+        }
         const auto drawStart = Clock::now();
-        Draw();
+        if (!editor_) Draw();
         // Measured runs wait for the GPU, so that the drawing time is the drawing's.
         if (options.profile) glFinish();
         const auto drawEnd = Clock::now();
@@ -560,6 +606,11 @@ bool Window::HandleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
+        // The editor has the keys, the pointer and the question before quitting.
+        if (editor_) {
+            editor_->Handle(event);
+            if (event.type != SDL_WINDOWEVENT) continue;
+        }
         switch (event.type) {
             case SDL_QUIT:
                 running = false;
@@ -618,6 +669,10 @@ void Window::SetMinimised(bool now) {
 }
 
 void Window::Draw() {
+    if (editor_) {
+        editor_->Draw();
+        return;
+    }
     sceneRenderer_->Draw(view_.size, view_.offset);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -642,6 +697,7 @@ void Window::CloseMixer() {
 }
 
 void Window::StopDrawing() {
+    editor_.reset();  // it draws with the renderers
     uiRenderer_.reset();
     sceneRenderer_.reset();
     overlay_.reset();

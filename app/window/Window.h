@@ -24,10 +24,12 @@
 #include "app/window/GameFrame.h"
 #include "app/window/InputMapper.h"
 #include "app/window/SaveNotice.h"
+#include "app/window/WindowEditor.h"
 
 struct SDL_Window;
 class Autoplayer;
 class DevOverlay;
+class LevelHotReload;
 class MixerBackend;
 class RunSession;
 class SceneRenderer;
@@ -62,6 +64,9 @@ class Window {
 
     // The scene a window plays when none is named.
     static const char* DefaultScene();
+
+    // What `--edit SCENE` opens in the window; without one the window refuses --edit.
+    static void UseEditor(WindowEditor::Maker maker);
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -122,6 +127,9 @@ class Window {
     SaveNotice saveNotice_;  // tells the player once that their progress is not kept
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<UiRenderer> uiRenderer_;
+    std::unique_ptr<WindowEditor> editor_;  // runs the frames instead of the game, with --edit
+    // Restarts a played level whose file changed on disk (not in a replay, which stays exact).
+    std::unique_ptr<LevelHotReload> hotReload_;
     InputMapper mapper_;
 
     glm::ivec2 windowSize_{0};

@@ -147,6 +147,13 @@ TEST(RunnerOptionsTest, GoodLinesGiveTheirOptions) {
              o.framesGiven = true;
              o.summary = true;
          }},
+        // Without --headless: the editor in the window, on a copy of the assets.
+        {{"--edit", "Level_1", "--assets", "/tmp/copy"},
+         [](RunnerOptions& o) {
+             o.edit = true;
+             o.scene = "Level_1";
+             o.assets = "/tmp/copy";
+         }},
         {{"--headless", "--scene", "Boot", "--analytics", "/tmp/a.jsonl", "--deep-link",
           "moodgrid://open?request_ids=1&x=2"},
          [](RunnerOptions& o) {
@@ -248,7 +255,6 @@ TEST(RunnerOptionsTest, BadLinesGiveOneLineNamingTheFault) {
         {{"--assets"}, "--assets needs a value"},
         {{"--log-frames=1"}, "--log-frames takes no value"},
         {{"--dump-scene", "--summary"}, "--dump-scene needs a value"},
-        {{"--edit", "Level_1"}, "--edit runs with --headless only"},
         {{"--headless", "--edit"}, "--edit needs a value"},
         {{"--headless", "--edit", "Level_1", "--scene", "Level_2"},
          "--edit names the scene; --scene is not needed"},

@@ -5,8 +5,9 @@ Every "quoted" include of a source file under a folder below must start with one
 folders it may use. The engine's floor (core/, and routines/, which its components own and
 its world runs) needs nothing above it; the engine's entry point, engine/Engine.h, is used
 only from above the engine; the front ends stack replay < autoplay < runner < editor < window: the
-editor's core plays a level inside its game scene as the runner does, and the window draws it.
-Of these folders only the window may know SDL, GL or ImGui. Tests, benchmarks and the
+editor's core plays a level inside its game scene as the runner does, and the window draws it;
+the editor's panels (app/editor/ui/) stand on the window. Of these folders only the window
+and the editor's panels may know SDL, GL or ImGui. Tests, benchmarks and the
 makers under tools/ are not checked.
 
     check_layers.py ROOT        lists each fault as FILE:LINE: ..., exit code 1 if any
@@ -41,11 +42,14 @@ RULES = [
     ("app/runner/", RUNNER),
     ("app/editor/", EDITOR),
     ("app/window/", WINDOW),
+    ("app/editor/ui/", WINDOW),
     ("app/main.cpp", WINDOW),
     ("tools/gridpoints/", GAME + ("tools/gridpoints/",)),
     ("tools/contentcheck/", RUNNER + ("tools/contentcheck/", "tools/gridpoints/")),
 ]
-# System headers of the window's libraries: of the folders above, only the window's own.
+# System headers of the window's libraries: of the folders above, only the window's own and
+# the editor's panels.
+DRAWING = ("app/window/", "app/editor/ui/")
 WINDOW_SYSTEM = re.compile(r"(SDL[^/]*\.h|GL/|imgui|backends/imgui|stb_|ft2build)")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
@@ -75,7 +79,7 @@ def faults(root):
             if not rule:
                 continue
             if quote == "<":
-                if WINDOW_SYSTEM.match(header) and rule[0] != "app/window/":
+                if WINDOW_SYSTEM.match(header) and rule[0] not in DRAWING:
                     found.append(f"{relative}:{number}: <{header}> belongs to the window only")
                 continue
             if not header.startswith(rule[1]):
