@@ -808,10 +808,13 @@ std::string LevelEditor::ReloadFromDisk() {
     if (engine::SafeFile::Read(SceneFile(), kMaxSceneBytes, text).status !=
         engine::SafeFile::Status::Read)
         return Refuse(name + ": the file cannot be read");
-    return Step("Reload " + sceneName_ + " from disk", [&] {
+    const std::string refused = Step("Reload " + sceneName_ + " from disk", [&] {
         fileText_ = text;
         Load(text);
         RememberFilePoses();
         return std::string();
     });
+    // The scene is now what the file says: nothing left to save (undoing the reload is).
+    if (refused.empty()) history_.MarkSaved();
+    return refused;
 }

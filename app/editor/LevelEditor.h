@@ -156,7 +156,8 @@ class LevelEditor {
     // still; call every frame with the unscaled frame time. The window then asks first
     // when unsaved() and calls ReloadFromDisk.
     bool FileChangedOnDisk(double elapsedSeconds);
-    // Replaces the edited scene by the file as it is on disk, as one undoable step. A file
+    // Replaces the edited scene by the file as it is on disk, as one undoable step after
+    // which nothing is unsaved. A file
     // that does not load leaves the scene as it was and says why (file, line, field).
     std::string ReloadFromDisk();
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Statics.h"
 
@@ -23,11 +24,17 @@ class ObjectOrigin {
     // The origin of the object, or none.
     static const ObjectOrigin* Of(const Object& object);
 
+    // Every record, to be put back after a reset of the statics that leaves loaded objects
+    // standing (leaving play in the editor), so that a later save still knows them.
+    using Records = std::unordered_map<std::uint64_t, ObjectOrigin>;
+    static Records All() { return origins_; }
+    static void PutBack(Records records) { origins_ = std::move(records); }
+
   private:
     static std::uint64_t Key(const Object& object);
     // By handle: a handle is never reused, so a destroyed object's entry can never be read
     // for another object.
-    static inline Static<std::unordered_map<std::uint64_t, ObjectOrigin>> origins_;
+    static inline Static<Records> origins_;
 };
 
 }  // namespace engine

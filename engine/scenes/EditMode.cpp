@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/ObjectOrigin.h"
 #include "engine/scenes/SceneManager.h"
 
 namespace engine {
@@ -61,8 +62,11 @@ void EditMode::Stop() {
     world.UnloadEverything();
     world.BringScenesBack();
     // The statics (input gate, state events, instances, tweens) and game time as they
-    // were before play: editing runs none of them, so that is as at launch.
+    // were before play: editing runs none of them, so that is as at launch. What the loader
+    // wrote down of the edited objects (ids, placements) is no game state and stays.
+    ObjectOrigin::Records origins = ObjectOrigin::All();
     Statics::ResetAll();
+    ObjectOrigin::PutBack(std::move(origins));
     Time::Reset();
     world.SetEditing(true);
 }

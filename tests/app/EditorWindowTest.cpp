@@ -428,8 +428,6 @@ TEST_F(EditorWindowTest, TheEditorReloadsAChangedFileWithinASecondAndKeepsTheSce
             Quoted(dump),
         "wait sleep 0.5 write " + Quoted(levelFile()) + " " + Quoted(changed) + " sleep 1 write " +
             Quoted(levelFile()) + " " + Quoted(broken) + " sleep 1 key Escape",
-        // The reload is a step of its own, so Escape asks before quitting: the window ends
-        // at its frame limit instead.
         600);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
@@ -452,14 +450,13 @@ TEST_F(EditorWindowTest, AChangeOnDiskOverUnsavedEditsAsksFirstAndEnterReloadsIt
         folder_.Write("changed.json", Changed(ReadFile(levelFile())));
     const std::filesystem::path dump = folder_.path() / "dump.json";
     // The drag is not saved when the file changes: the editor asks, and Enter reloads.
-    const WindowRun window = RunWithPerson(
-        folder_,
-        "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860 --dump-scene " +
-            Quoted(dump),
-        "wait" + PizzaDragActs() + " write " + Quoted(levelFile()) + " " + Quoted(changed) +
-            " sleep 1.2 key Return sleep 0.5",
-        // The reload is a step of its own, so quitting would ask: the window ends at its limit.
-        400);
+    const WindowRun window =
+        RunWithPerson(folder_,
+                      "--edit Level_1 --assets " + Quoted(assets()) +
+                          " --screen 1280x860 --dump-scene " + Quoted(dump),
+                      "wait" + PizzaDragActs() + " write " + Quoted(levelFile()) + " " +
+                          Quoted(changed) + " sleep 1.2 key Return sleep 0.5",
+                      400);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;

@@ -123,7 +123,9 @@ TEST_F(HotReloadTest, TheEditorHearsOfAChangeOnDiskOnceAndReloadsItAsOneStep) {
     EXPECT_NE(editor_.Find("Hints"), nullptr);
     EXPECT_NE(editor_.Find("Chef"), nullptr);  // the file's, not our edit
     EXPECT_EQ(editor_.history().nextUndo(), "Reload Level_1 from disk");
+    EXPECT_FALSE(editor_.unsaved());  // the scene is the file's
     ASSERT_TRUE(editor_.Undo());
+    EXPECT_TRUE(editor_.unsaved());
     EXPECT_NE(editor_.Find("Cook"), nullptr);
     EXPECT_NE(editor_.Find("HintCanvas"), nullptr);
     ASSERT_TRUE(editor_.Redo());

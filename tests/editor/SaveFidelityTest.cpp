@@ -35,6 +35,18 @@ TEST_F(SaveFidelityTest, EveryGameSceneSavesUneditedToItsOwnText) {
     EXPECT_EQ(Errors(), 0u);
 }
 
+// Leaving play resets the game's statics; what the file said of the edited objects (ids,
+// placements) must outlive that, or the save writes every placement out in full.
+TEST_F(SaveFidelityTest, ASaveAfterPlayAndStopIsStillTheFilesOwnText) {
+    ASSERT_TRUE(editor_.Open("Level_1"));
+    editor_.Play();
+    Step(30);
+    editor_.Stop();
+    const std::filesystem::path copy = folder_.path() / "after play.json";
+    ASSERT_EQ(editor_.Save(copy), "");
+    EXPECT_EQ(ReadText(copy), ReadText(Original("Level_1")));
+}
+
 TEST_F(SaveFidelityTest, AnEditRewritesOnlyTheEntryItTouched) {
     ASSERT_TRUE(editor_.Open("Level_1"));
     engine::SceneObject* window = editor_.Find("Window[1]");

@@ -189,46 +189,13 @@ void EditorWindow::Shortcut(const SDL_KeyboardEvent& key) {
 
 void EditorWindow::TogglePlay() {
     if (editor_.playing()) {
-        StopPlay();
+        editor_.Stop();
         engine::Log::Info("Editor: stopped; the scene is as it was edited");
     } else {
-        if (engine::Scene* scene = editor_.scene()) origins_ = KeepOrigins(*scene);
         editor_.Play();
         playInput_.ReleaseAll();
         engine::Log::Info("Editor: playing {}", editor_.sceneName());
     }
-}
-
-void EditorWindow::StopPlay() {
-    editor_.Stop();
-    // Stop resets every static, and with them what the loader wrote down of the edited
-    // objects (their ids and placements): without it a save after play would write every
-    // placement out in full.
-    for (const KeptOrigin& kept : origins_)
-        if (engine::Object* object = kept.object.get()) {
-            if (!kept.origin.id.empty()) engine::ObjectOrigin::SetId(*object, kept.origin.id);
-            if (!kept.origin.templatePath.empty())
-                engine::ObjectOrigin::SetTemplate(*object, kept.origin.templatePath);
-        }
-    origins_.clear();
-}
-
-std::vector<EditorWindow::KeptOrigin> EditorWindow::KeepOrigins(const engine::Scene& scene) {
-    std::vector<KeptOrigin> kept;
-    const auto keep = [&kept](engine::Object& object) {
-        if (const engine::ObjectOrigin* origin = engine::ObjectOrigin::Of(object))
-            kept.push_back({&object, *origin});
-    };
-    std::vector<engine::Transform*> open(scene.roots().begin(), scene.roots().end());
-    while (!open.empty()) {
-        engine::Transform* transform = open.back();
-        open.pop_back();
-        keep(transform->gameObject());
-        for (const auto& component : transform->gameObject().components())
-            keep(*component);
-        open.insert(open.end(), transform->children().begin(), transform->children().end());
-    }
-    return kept;
 }
 
 void EditorWindow::Undo() {
@@ -264,7 +231,7 @@ void EditorWindow::RequestQuit() {
         }
         return;
     }
-    if (editor_.playing()) StopPlay();
+    if (editor_.playing()) editor_.Stop();
     quit_ = true;
 }
 
@@ -435,7 +402,7 @@ void EditorWindow::DrawQuestion() {
             }
             ImGui::SameLine();
             if (ImGui::Button("Quit without saving")) {
-                if (editor_.playing()) StopPlay();
+                if (editor_.playing()) editor_.Stop();
                 quit_ = true;
                 answered = Question::None;
             }

@@ -31,8 +31,6 @@
 #include "app/window/GameFrame.h"
 #include "app/window/InputMapper.h"
 #include "app/window/WindowEditor.h"
-#include "engine/core/Ref.h"
-#include "engine/data/ObjectOrigin.h"
 
 class OverlayLines;
 
@@ -73,13 +71,6 @@ class EditorWindow : public WindowEditor {
     GameFrame PlayFrame() const;
     void FrameCamera();  // the camera's first look at the scene
     void Shortcut(const SDL_KeyboardEvent& key);
-    // Stops the play and gives the edited objects back what the file said of them.
-    void StopPlay();
-    struct KeptOrigin {
-        engine::Ref<engine::Object> object;
-        engine::ObjectOrigin origin;
-    };
-    static std::vector<KeptOrigin> KeepOrigins(const engine::Scene& scene);
     void LookAtDisk(float delta);
     void Reload();  // the scene anew from its file on disk
 
@@ -107,5 +98,4 @@ class EditorWindow : public WindowEditor {
     bool confirmed_ = false;  // Enter: the question's first answer
     std::string saveAsPath_;
     bool quit_ = false;
-    std::vector<KeptOrigin> origins_;  // of the edited scene, while it plays
 };
