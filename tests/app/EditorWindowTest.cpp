@@ -21,6 +21,7 @@
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/RegisterGame.h"
+#include "tests/app/PersonAtWindow.h"
 #include "tests/app/Shell.h"
 #include "tests/app/TempFolder.h"
 #include "tests/testkit/SceneTest.h"
@@ -32,11 +33,6 @@ using json = nlohmann::json;
 // The editor's window, and a display with room for it.
 constexpr glm::ivec2 kWindow{1280, 860};
 constexpr const char* kDisplay = "xvfb-run -a -s '-screen 0 1400x1000x24' ";
-
-bool HavePerson() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0 &&
-           std::system("command -v python3 >/dev/null 2>&1") == 0;
-}
 
 std::string Quoted(const std::filesystem::path& path) {
     return "'" + path.string() + "'";
@@ -65,40 +61,9 @@ json ParseWithComments(const std::string& text) {
     return json::parse(text, nullptr, false, true);
 }
 
-// What the window printed, and how it and the person ended.
-struct WindowRun {
-    int code = -1;
-    int personCode = -1;
-    std::string output;
-};
-
-// Runs `moodgrid ARGS` in a window under the virtual display while the person does `acts`.
-// A person who fails takes the window down; a window left alone stops after `frames`.
-WindowRun RunWithPerson(const apptest::TempFolder& folder, const std::string& args,
-                        const std::string& acts, int frames = 3000) {
-    const std::string person = std::string(MOODGRID_SOURCE_DIR) + "/tests/app/editor_person.py";
-    const std::filesystem::path output = folder.path() / "window.txt";
-    const std::filesystem::path codes = folder.path() / "codes.txt";
-    const std::string lines[] = {
-        "'" + std::string(MOODGRID_BIN) + "' " + args + " --frames " + std::to_string(frames) +
-            " >" + Quoted(output) + " 2>&1 &",
-        "window=$!",
-        "python3 '" + person + "' " + acts,
-        "person=$?",
-        "[ $person -eq 0 ] || kill $window",
-        "wait $window",
-        "echo $? $person >" + Quoted(codes),
-    };
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    const std::filesystem::path session = folder.Write("session.sh", text);
-    apptest::RunShell(kDisplay + std::string("sh ") + Quoted(session) + " 2>&1");
-    WindowRun run;
-    std::istringstream(folder.Read("codes.txt")) >> run.code >> run.personCode;
-    run.output = folder.Read("window.txt");
-    return run;
-}
+// A person at the window, and how long a window left alone stays (50 seconds).
+const apptest::PersonAtWindow kPerson("1400x1000");
+constexpr int kPersonFrames = 3000;
 
 apptest::ShellOutcome RunHeadless(const std::string& args) {
     return apptest::RunShell("'" + std::string(MOODGRID_BIN) + "' --headless " + args +
@@ -206,18 +171,19 @@ json& PizzaStart(json& scene) {
 }
 
 TEST_F(EditorWindowTest, APersonDragsThePizzaOntoAnotherPointUndoesRedoesSavesPlaysAndStops) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const std::string original = ReadFile(levelFile());
     std::string acts = "wait" + PizzaDragActs();
     acts +=
         " key ctrl+z sleep 0.3 key ctrl+y sleep 0.3 key ctrl+s sleep 0.3 key ctrl+p sleep 2"
         " key ctrl+p sleep 0.5 key Escape";
     const std::filesystem::path stopped = folder_.path() / "stopped.json";
-    const WindowRun window = RunWithPerson(
+    const apptest::PersonAtWindow::Outcome window = kPerson.Run(
         folder_,
         "--edit Level_1 --assets " + Quoted(assets()) + " --screen " + std::to_string(kWindow.x) +
             "x" + std::to_string(kWindow.y) + " --summary --dump-scene " + Quoted(stopped),
-        acts);
+        acts, kPersonFrames);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;
@@ -265,7 +231,8 @@ TEST_F(EditorWindowTest, APersonDragsThePizzaOntoAnotherPointUndoesRedoesSavesPl
 }
 
 TEST_F(EditorWindowTest, TheToolBarPlaysAndStopsAndQuittingWithUnsavedEditsAsksFirst) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const std::string original = ReadFile(levelFile());
     // The tool bar's first button (Play, then Stop) by the pointer: a point inside it, past
     // the panel's padding. Then the drag; Escape asks; Escape again goes back to editing;
@@ -273,11 +240,12 @@ TEST_F(EditorWindowTest, TheToolBarPlaysAndStopsAndQuittingWithUnsavedEditsAsksF
     const std::string toolbar =
         " move " + std::to_string(static_cast<int>(EditorLayout::toolbarHeight) / 2) + " " +
         std::to_string(static_cast<int>(EditorLayout::toolbarHeight) / 2);
-    const WindowRun window = RunWithPerson(
+    const apptest::PersonAtWindow::Outcome window = kPerson.Run(
         folder_, "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860 --summary",
         "wait" + toolbar + " sleep 0.2 down sleep 0.1 up sleep 1 down sleep 0.1 up sleep 0.5" +
             PizzaDragActs() +
-            " key Escape sleep 0.5 key Escape sleep 0.5 key Escape sleep 0.5 key Return sleep 0.5");
+            " key Escape sleep 0.5 key Escape sleep 0.5 key Escape sleep 0.5 key Return sleep 0.5",
+        kPersonFrames);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;
@@ -303,18 +271,20 @@ TEST_F(EditorWindowTest, TheToolBarPlaysAndStopsAndQuittingWithUnsavedEditsAsksF
 }
 
 TEST_F(EditorWindowTest, TheHierarchysMenuRenamesAnObjectByThePointerAndTheKeys) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     // The hierarchy's rows, in ImGui's default style with the window's font: the first
     // root's row under the template row, one row apart; its menu opens at the pointer, the
     // first item (Rename) just below and right of it.
     const int firstRow = static_cast<int>(EditorLayout::toolbarHeight) + 90, rowHeight = 19;
     const std::string wall = "60 " + std::to_string(firstRow + rowHeight);  // "Back wall"
     const std::string rename = "80 " + std::to_string(firstRow + rowHeight + 16);
-    const WindowRun window = RunWithPerson(
+    const apptest::PersonAtWindow::Outcome window = kPerson.Run(
         folder_, "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860 --summary",
         "wait move " + wall + " sleep 0.2 rclick sleep 0.5 move " + rename +
             " sleep 0.3 down sleep 0.1 up sleep 0.5 key x sleep 0.1 key Return sleep 0.5"
-            " key ctrl+s sleep 0.3 key Escape");
+            " key ctrl+s sleep 0.3 key Escape",
+        kPersonFrames);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;
@@ -348,7 +318,8 @@ int MarkerPixels(const std::string& file, const EditorLayout::Box& view,
 }
 
 TEST_F(EditorWindowTest, TheEditorsOwnDrawingShowsWhileEditingAndNeverInPlay) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     glm::vec2 point;
     EditorLayout::Box view;
     {
@@ -365,8 +336,8 @@ TEST_F(EditorWindowTest, TheEditorsOwnDrawingShowsWhileEditingAndNeverInPlay) {
                           " --frames 30 --screenshot '" + editing + "' 2>&1");
     ASSERT_EQ(edited.code, 0) << edited.output;
     // Play until the frame limit: the last frame is a frame of play.
-    const WindowRun played =
-        RunWithPerson(folder_, common + " --screenshot '" + playing + "'", "wait key ctrl+p", 240);
+    const apptest::PersonAtWindow::Outcome played =
+        kPerson.Run(folder_, common + " --screenshot '" + playing + "'", "wait key ctrl+p", 240);
     if (played.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(played.personCode, 0) << played.output;
     ASSERT_EQ(played.code, 0) << played.output;
@@ -378,16 +349,18 @@ TEST_F(EditorWindowTest, TheEditorsOwnDrawingShowsWhileEditingAndNeverInPlay) {
 }
 
 TEST_F(EditorWindowTest, CtrlDDuplicatesAndDeleteDeletesThePickedObject) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     // Pick the pizza (the clicks of the drag, without it), duplicate it, delete the copy,
     // take the delete back, save: two pizzas only if each key made its step.
     std::string acts = PizzaDragActs();
     acts = acts.substr(0, acts.find(" down sleep 0.2 move"));
-    const WindowRun window = RunWithPerson(
+    const apptest::PersonAtWindow::Outcome window = kPerson.Run(
         folder_, "--edit Level_1 --assets " + Quoted(assets()) + " --screen 1280x860 --summary",
         "wait" + acts +
             " key ctrl+d sleep 0.3 key Delete sleep 0.3 key ctrl+z sleep 0.3 key ctrl+s sleep 0.3"
-            " key Escape");
+            " key Escape",
+        kPersonFrames);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;
@@ -415,12 +388,13 @@ bool HasObject(const json& dump, const std::string& name) {
 }
 
 TEST_F(EditorWindowTest, TheEditorReloadsAChangedFileWithinASecondAndKeepsTheSceneOverABrokenOne) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const std::string level = ReadFile(levelFile());
     const std::filesystem::path changed = folder_.Write("changed.json", Changed(level));
     const std::filesystem::path broken = folder_.Write("broken.json", Broken(Changed(level)));
     const std::filesystem::path dump = folder_.path() / "dump.json";
-    const WindowRun window = RunWithPerson(
+    const apptest::PersonAtWindow::Outcome window = kPerson.Run(
         folder_,
         "--edit Level_1 --assets " + Quoted(assets()) +
             " --screen 1280x860 --log-frames"
@@ -445,18 +419,19 @@ TEST_F(EditorWindowTest, TheEditorReloadsAChangedFileWithinASecondAndKeepsTheSce
 }
 
 TEST_F(EditorWindowTest, AChangeOnDiskOverUnsavedEditsAsksFirstAndEnterReloadsIt) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const std::filesystem::path changed =
         folder_.Write("changed.json", Changed(ReadFile(levelFile())));
     const std::filesystem::path dump = folder_.path() / "dump.json";
     // The drag is not saved when the file changes: the editor asks, and Enter reloads.
-    const WindowRun window =
-        RunWithPerson(folder_,
-                      "--edit Level_1 --assets " + Quoted(assets()) +
-                          " --screen 1280x860 --dump-scene " + Quoted(dump),
-                      "wait" + PizzaDragActs() + " write " + Quoted(levelFile()) + " " +
-                          Quoted(changed) + " sleep 1.2 key Return sleep 0.5",
-                      400);
+    const apptest::PersonAtWindow::Outcome window =
+        kPerson.Run(folder_,
+                    "--edit Level_1 --assets " + Quoted(assets()) +
+                        " --screen 1280x860 --dump-scene " + Quoted(dump),
+                    "wait" + PizzaDragActs() + " write " + Quoted(levelFile()) + " " +
+                        Quoted(changed) + " sleep 1.2 key Return sleep 0.5",
+                    400);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;
@@ -477,16 +452,18 @@ TEST_F(EditorWindowTest, AChangeOnDiskOverUnsavedEditsAsksFirstAndEnterReloadsIt
 }
 
 TEST_F(EditorWindowTest, APlayedLevelRestartsOnAChangedFileAndPlaysOnOverABrokenOne) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const std::string level = ReadFile(levelFile());
     const std::filesystem::path changed = folder_.Write("changed.json", Changed(level));
     const std::filesystem::path broken = folder_.Write("broken.json", Broken(Changed(level)));
     const std::filesystem::path dump = folder_.path() / "dump.json";
-    const WindowRun window = RunWithPerson(
+    const apptest::PersonAtWindow::Outcome window = kPerson.Run(
         folder_,
         "--level 1 --assets " + Quoted(assets()) + " --summary --dump-scene " + Quoted(dump),
         "wait sleep 2 write " + Quoted(levelFile()) + " " + Quoted(changed) + " sleep 1 write " +
-            Quoted(levelFile()) + " " + Quoted(broken) + " sleep 1 key Escape");
+            Quoted(levelFile()) + " " + Quoted(broken) + " sleep 1 key Escape",
+        kPersonFrames);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;

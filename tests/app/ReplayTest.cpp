@@ -2,11 +2,8 @@
 // recorded run ended, and a damaged recording is refused with a clear line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -30,6 +27,8 @@
 #include "game/RegisterGame.h"
 #include "game/Utils/DragAndDrop/GridObject.h"
 #include "game/Utils/DragAndDrop/GridPoint.h"
+#include "tests/app/PersonAtWindow.h"
+#include "tests/app/Shell.h"
 #include "tests/app/TempFolder.h"
 #include "tests/testkit/SceneTest.h"
 #include "tests/testkit/ScriptedPointer.h"
@@ -293,27 +292,15 @@ bool HaveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
-int RunShell(const std::string& command, std::string& output) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 4096> buffer;
-    while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(ReplayTest, WindowSessionReplaysHeadlessToTheSameEnd) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     apptest::TempFolder folder;
     const std::string prefs = folder.Write("prefs.json", "{\"Coins\": 2}").string();
     const std::string file = (folder.path() / "window.json").string();
-    std::string output;
-    const int code =
-        RunShell("xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(MOODGRID_BIN) +
-                     "' --scene FixtureLevel --frames 30 --seed 5 --summary --prefs '" + prefs +
-                     "' --record '" + file + "' 2>&1",
-                 output);
+    const auto [code, output] =
+        apptest::RunShell("xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(MOODGRID_BIN) +
+                          "' --scene FixtureLevel --frames 30 --seed 5 --summary --prefs '" +
+                          prefs + "' --record '" + file + "' 2>&1");
     ASSERT_EQ(code, 0) << output;
     const json window = LastLine(output);
     ASSERT_TRUE(window.is_object()) << output;
@@ -335,160 +322,10 @@ TEST_F(ReplayTest, WindowSessionReplaysHeadlessToTheSameEnd) {
     EXPECT_EQ(replayed.end.satisfied, std::vector<std::string>{"Frost"});
 }
 
-// A person at the window, played by a small script that sends the X server the pointer,
-// the button, the Escape key and the window's unmapping and mapping (what a minimise and a
-// restore do to it), one command an argument (see its head).
-constexpr const char* kPersonScript =
-    R"PY(# Plays a person at the Moodgrid window on the X display: one command per argument.
-#   wait            until the window shows (its scene is loaded), and a moment more
-#   move X Y        the pointer to window pixel X, Y (from the top left)
-#   down / up       the left button
-#   sleep S         seconds
-#   hide / show     unmaps and maps the window again, as a minimise and a restore do
-#   quit            presses Escape
-# Exits 77 where the X libraries are missing, 3 when no window showed.
-import ctypes, sys, time
-try:
-    x = ctypes.CDLL("libX11.so.6")
-    t = ctypes.CDLL("libXtst.so.6")
-except OSError:
-    sys.exit(77)
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-d = x.XOpenDisplay(None)
-if not d:
-    sys.exit(77)
-# A window can go while it is looked at (SDL makes and drops windows as it starts); Xlib's
-# own handler would end the script then, so errors are ignored and the search goes on.
-ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-ignore_errors = ErrorHandler(lambda display, event: 0)
-x.XSetErrorHandler.argtypes = [ErrorHandler]
-x.XSetErrorHandler(ignore_errors)
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4
-x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
-x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                    ctypes.c_int, ctypes.c_int] + [ctypes.c_void_p] * 3
-x.XMapWindow.argtypes = x.XUnmapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                   ctypes.c_ulong]
-t.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-
-
-class Attributes(ctypes.Structure):
-    _fields_ = [(n, ctypes.c_int) for n in ("x", "y", "width", "height", "border", "depth")] + [
-        ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong)] + [
-        (n, ctypes.c_int) for n in ("klass", "bit_gravity", "win_gravity", "backing_store")] + [
-        ("planes", ctypes.c_ulong), ("pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
-        ("colormap", ctypes.c_ulong), ("installed", ctypes.c_int), ("map_state", ctypes.c_int),
-        ("events", ctypes.c_long), ("your_events", ctypes.c_long), ("no_propagate", ctypes.c_long),
-        ("override", ctypes.c_int), ("screen", ctypes.c_void_p)]
-
-
-x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
-root = x.XDefaultRootWindow(d)
-
-
-def viewable(window):
-    attributes = Attributes()
-    return x.XGetWindowAttributes(d, window, ctypes.byref(attributes)) and \
-        attributes.map_state == 2
-
-def find(window):
-    r, p, n = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_uint()
-    kids = ctypes.POINTER(ctypes.c_ulong)()
-    if not x.XQueryTree(d, window, ctypes.byref(r), ctypes.byref(p), ctypes.byref(kids),
-                        ctypes.byref(n)):
-        return 0
-    for i in range(n.value):
-        name = ctypes.c_char_p()
-        if x.XFetchName(d, kids[i], ctypes.byref(name)) and name.value == b"Moodgrid":
-            return kids[i]
-        found = find(kids[i])
-        if found:
-            return found
-    return 0
-
-window, args = 0, sys.argv[1:]
-while args:
-    what, args = args[0], args[1:]
-    if what == "wait":
-        for _ in range(600):  # the window shows once its scene is loaded
-            window = find(root)
-            if window and viewable(window):
-                break
-            time.sleep(0.05)
-        else:
-            sys.exit(3)
-        time.sleep(0.2)
-    elif what == "move":
-        ox, oy, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-        x.XTranslateCoordinates(d, window, root, 0, 0, ctypes.byref(ox), ctypes.byref(oy),
-                                ctypes.byref(child))
-        t.XTestFakeMotionEvent(d, -1, ox.value + int(args[0]), oy.value + int(args[1]), 0)
-        args = args[2:]
-    elif what in ("down", "up"):
-        t.XTestFakeButtonEvent(d, 1, what == "down", 0)
-    elif what == "sleep":
-        time.sleep(float(args[0]))
-        args = args[1:]
-    elif what == "hide":
-        x.XUnmapWindow(d, window)
-    elif what == "show":
-        x.XMapWindow(d, window)
-    elif what == "quit":
-        x.XSetInputFocus(d, window, 2, 0)  # without a window manager nobody gives it back
-        code = x.XKeysymToKeycode(d, 0xff1b)
-        t.XTestFakeKeyEvent(d, code, 1, 0)
-        t.XTestFakeKeyEvent(d, code, 0, 0)
-    x.XFlush(d)
-)PY";
-
-// What the window printed, and how it and the person ended.
-struct WindowRun {
-    int code = -1;
-    int personCode = -1;
-    std::string output;
-    json summary;
-};
-
-bool HavePerson() {
-    return HaveXvfb() && std::system("command -v python3 >/dev/null 2>&1") == 0;
-}
-
-// Runs `moodgrid ARGS` in a window under a virtual display while the person does `acts`.
-// A person who fails takes the window down; a window left alone stops after 30 seconds.
-WindowRun RunWindowWithPerson(const apptest::TempFolder& folder, const std::string& args,
-                              const std::string& acts) {
-    const std::string script = folder.Write("person.py", kPersonScript).string();
-    const std::string output = (folder.path() / "window.txt").string();
-    const std::string codes = (folder.path() / "codes.txt").string();
-    const std::string lines[] = {
-        "'" + std::string(MOODGRID_BIN) + "' " + args + " --frames 1800 >'" + output + "' 2>&1 &",
-        "window=$!",
-        "python3 '" + script + "' " + acts,
-        "person=$?",
-        "[ $person -eq 0 ] || kill $window",
-        "wait $window",
-        "echo $? $person >'" + codes + "'",
-    };
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    const std::string session = folder.Write("session.sh", text).string();
-    std::string ignored;
-    RunShell("xvfb-run -a -s '-screen 0 1080x1920x24' sh '" + session + "' 2>&1", ignored);
-    WindowRun run;
-    std::istringstream(folder.Read("codes.txt")) >> run.code >> run.personCode;
-    run.output = folder.Read("window.txt");
-    run.summary = LastLine(run.output);
-    return run;
-}
+// A person at the window, on a display the size of a phone's screen standing up. A window
+// left alone stops after 30 seconds.
+const apptest::PersonAtWindow kPerson("1080x1920");
+constexpr int kPersonFrames = 1800;
 
 // The window's own coordinates (from its top left) of a point of the fixture level, as the
 // level's camera shows it on the window's default 540 x 960 drawing surface.
@@ -532,30 +369,32 @@ bool HasChef(const json& summary) {
 }
 
 TEST_F(ReplayTest, DragInTheWindowReplaysHeadlessToTheSameEnd) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const json laidOut = LaidOutPoints();
     const std::string acts = PizzaDragActs();
     apptest::TempFolder folder;
     const std::string prefs = folder.Write("prefs.json", "{\"Coins\": 2}").string();
     const std::string file = (folder.path() / "drag.json").string();
-    const WindowRun window = RunWindowWithPerson(
+    const apptest::PersonAtWindow::Outcome window = kPerson.Run(
         folder,
         "--scene FixtureLevel --seed 5 --summary --prefs '" + prefs + "' --record '" + file + "'",
-        "wait " + acts + " quit");
+        "wait " + acts + " key Escape", kPersonFrames);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;
-    ASSERT_TRUE(window.summary.is_object()) << window.output;
+    const json windowSummary = LastLine(window.output);
+    ASSERT_TRUE(windowSummary.is_object()) << window.output;
     // The drag moved things in the window: the chef has his pizza.
-    EXPECT_NE(window.summary["occupiedPoints"], laidOut) << window.output;
-    EXPECT_TRUE(HasChef(window.summary)) << window.output;
+    EXPECT_NE(windowSummary["occupiedPoints"], laidOut) << window.output;
+    EXPECT_TRUE(HasChef(windowSummary)) << window.output;
 
     const RunResult replayed = RunLine({"--headless", "--replay", file, "--summary"});
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     const json summary = LastLine(replayed.out);
     ASSERT_TRUE(summary.is_object()) << replayed.out;
     for (const char* field : kEndFields)
-        EXPECT_EQ(summary[field], window.summary[field]) << field;
+        EXPECT_EQ(summary[field], windowSummary[field]) << field;
 }
 
 TEST_F(ReplayTest, HeadlessDragReplaysInTheWindowToTheSameEnd) {
@@ -575,11 +414,9 @@ TEST_F(ReplayTest, HeadlessDragReplaysInTheWindowToTheSameEnd) {
     // The drag moved things: a replay that loses it cannot end the same.
     EXPECT_NE(headless["occupiedPoints"], laidOut);
 
-    std::string output;
-    const int code =
-        RunShell("xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(MOODGRID_BIN) +
-                     "' --replay '" + file + "' --summary 2>&1",
-                 output);
+    const auto [code, output] =
+        apptest::RunShell("xvfb-run -a -s '-screen 0 1080x1920x24' '" + std::string(MOODGRID_BIN) +
+                          "' --replay '" + file + "' --summary 2>&1");
     ASSERT_EQ(code, 0) << output;
     const json window = LastLine(output);
     ASSERT_TRUE(window.is_object()) << output;
@@ -597,19 +434,21 @@ int FrameOfLine(const std::string& output, const std::string& what) {
 }
 
 TEST_F(ReplayTest, MinimisedWindowRecordsNoFramesAndItsSessionStillReplays) {
-    if (!HavePerson()) GTEST_SKIP() << "xvfb-run or python3 is not installed";
+    if (!apptest::PersonAtWindow::Available())
+        GTEST_SKIP() << "xvfb-run or python3 is not installed";
     const std::string acts = PizzaDragActs();
     apptest::TempFolder folder;
     const std::string file = (folder.path() / "minimised.json").string();
-    const WindowRun window =
-        RunWindowWithPerson(folder,
-                            "--scene FixtureLevel --seed 3 --summary --record '" + file +
-                                "' --prefs '" + (folder.path() / "prefs.json").string() + "'",
-                            "wait sleep 0.2 hide sleep 1 show sleep 0.2 " + acts + " quit");
+    const apptest::PersonAtWindow::Outcome window = kPerson.Run(
+        folder,
+        "--scene FixtureLevel --seed 3 --summary --record '" + file + "' --prefs '" +
+            (folder.path() / "prefs.json").string() + "'",
+        "wait sleep 0.2 hide sleep 1 show sleep 0.2 " + acts + " key Escape", kPersonFrames);
     if (window.personCode == 77) GTEST_SKIP() << "no X libraries for the person's script";
     ASSERT_EQ(window.personCode, 0) << window.output;
     ASSERT_EQ(window.code, 0) << window.output;
-    ASSERT_TRUE(window.summary.is_object()) << window.output;
+    const json windowSummary = LastLine(window.output);
+    ASSERT_TRUE(windowSummary.is_object()) << window.output;
 
     // A second of absence, and not one frame ran in it.
     const int paused = FrameOfLine(window.output, "pauses");
@@ -622,12 +461,12 @@ TEST_F(ReplayTest, MinimisedWindowRecordsNoFramesAndItsSessionStillReplays) {
     EXPECT_LT(loaded.recording->frames[static_cast<std::size_t>(paused)].delta, 0.05f);
 
     // The drag after the restore was taken, and the session replays to the same end.
-    EXPECT_TRUE(HasChef(window.summary)) << window.output;
+    EXPECT_TRUE(HasChef(windowSummary)) << window.output;
     const RunResult replayed = RunLine({"--headless", "--replay", file, "--summary"});
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     const json summary = LastLine(replayed.out);
     for (const char* field : kEndFields)
-        EXPECT_EQ(summary[field], window.summary[field]) << field;
+        EXPECT_EQ(summary[field], windowSummary[field]) << field;
 }
 
 }  // namespace

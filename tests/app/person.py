@@ -3,6 +3,8 @@
 #   move X Y        the pointer to window pixel X, Y (from the top left)
 #   down / up       the left button
 #   rclick          a click of the right button
+#   hide / show     unmaps and maps the window again, as a minimise and a restore do (show
+#                   waits for it to show and gives it the keyboard back)
 #   key K           presses and lets go of K: a key name ("z", "Escape"), with "ctrl+" in
 #                   front for Control held down
 #   sleep S         seconds
@@ -31,6 +33,7 @@ x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 
 x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
 x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
                                     ctypes.c_int, ctypes.c_int] + [ctypes.c_void_p] * 3
+x.XMapWindow.argtypes = x.XUnmapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x.XFlush.argtypes = [ctypes.c_void_p]
 x.XStringToKeysym.restype = ctypes.c_ulong
 x.XStringToKeysym.argtypes = [ctypes.c_char_p]
@@ -78,6 +81,12 @@ def find(window):
     return 0
 
 
+def focus(window):
+    # Without a window manager nobody gives the window the keyboard.
+    x.XSetInputFocus(d, window, 2, 0)
+    time.sleep(0.2)
+
+
 def press(name, down):
     t.XTestFakeKeyEvent(d, x.XKeysymToKeycode(d, x.XStringToKeysym(name.encode())), down, 0)
 
@@ -94,9 +103,7 @@ while args:
         else:
             sys.exit(3)
         time.sleep(0.3)
-        # Without a window manager nobody gives the window the keyboard.
-        x.XSetInputFocus(d, window, 2, 0)
-        time.sleep(0.2)
+        focus(window)
     elif what == "move":
         ox, oy, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
         x.XTranslateCoordinates(d, window, root, 0, 0, ctypes.byref(ox), ctypes.byref(oy),
@@ -122,6 +129,18 @@ while args:
             press(name, 0)
             x.XFlush(d)
             time.sleep(0.05)
+    elif what == "hide":
+        x.XUnmapWindow(d, window)
+    elif what == "show":
+        x.XMapWindow(d, window)
+        x.XFlush(d)
+        for _ in range(100):
+            if viewable(window):
+                break
+            time.sleep(0.05)
+        else:
+            sys.exit(3)
+        focus(window)  # the keyboard went with the window when it was unmapped
     elif what == "sleep":
         time.sleep(float(args[0]))
         args = args[1:]
