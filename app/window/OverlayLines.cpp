@@ -2,12 +2,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include <array>
 #include <numbers>
-#include <stdexcept>
-#include <string>
 
 #include "app/window/GlApi.h"
+#include "app/window/ShaderProgram.h"
 
 namespace {
 
@@ -29,35 +27,12 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-unsigned Compile(GLenum stage, const char* body) {
-    const GLuint shader = glCreateShader(stage);
-    const std::string source = std::string(kGlslVersionLine) + body;
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 1024> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        throw std::runtime_error(std::string("overlay shader: ") + log.data());
-    }
-    return shader;
-}
-
 constexpr int kCircleSegments = 32;
 
 }  // namespace
 
 OverlayLines::OverlayLines() {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program_ = ShaderProgram::Link(kVertex, kFragment);
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
     glGenVertexArrays(1, &array_);
     glGenBuffers(1, &buffer_);

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <limits>
 #include <numbers>
-#include <stdexcept>
 
 #include "app/window/SceneLighting.h"
+#include "app/window/ShaderProgram.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -115,42 +115,6 @@ constexpr float kShadowLift = 0.01f;
 // Sprites are drawn this much nearer the camera than where they stand, so that a label
 // floating just over a head is not cut by it.
 constexpr float kSpriteDepthBias = 0.35f;
-
-unsigned Compile(GLenum stage, const char* body) {
-    const GLuint shader = glCreateShader(stage);
-    const char* sources[] = {kGlslVersionLine, body};
-    glShaderSource(shader, 2, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("a shader does not compile: ") + log);
-    }
-    return shader;
-}
-
-unsigned Link(const char* vertex, const char* fragment) {
-    const GLuint program = glCreateProgram();
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error(std::string("a shader program does not link: ") + log);
-    }
-    return program;
-}
 
 // Position and normal of each vertex, six floats.
 struct MeshData {
@@ -461,7 +425,7 @@ unsigned Upload(const unsigned char* pixels, int width, int height, bool mipmaps
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    meshProgram_ = Link(kMeshVertex, kMeshFragment);
+    meshProgram_ = ShaderProgram::Link(kMeshVertex, kMeshFragment);
     meshModel_ = glGetUniformLocation(meshProgram_, "uModel");
     meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
     meshNormalMatrix_ = glGetUniformLocation(meshProgram_, "uNormalMatrix");
@@ -471,7 +435,7 @@ SceneRenderer::SceneRenderer() {
     meshSkyAmbient_ = glGetUniformLocation(meshProgram_, "uSkyAmbient");
     meshFloorAmbient_ = glGetUniformLocation(meshProgram_, "uFloorAmbient");
 
-    spriteProgram_ = Link(kSpriteVertex, kSpriteFragment);
+    spriteProgram_ = ShaderProgram::Link(kSpriteVertex, kSpriteFragment);
     spriteProjection_ = glGetUniformLocation(spriteProgram_, "uProjection");
     spriteTexture_ = glGetUniformLocation(spriteProgram_, "uTexture");
 
