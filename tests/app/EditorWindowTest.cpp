@@ -28,6 +28,8 @@
 
 namespace {
 
+using apptest::LastLine;
+
 using json = nlohmann::json;
 
 // The editor's window, and a display with room for it.
@@ -36,14 +38,6 @@ constexpr const char* kDisplay = "xvfb-run -a -s '-screen 0 1400x1000x24' ";
 
 std::string Quoted(const std::filesystem::path& path) {
     return "'" + path.string() + "'";
-}
-
-std::string LastLine(const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == '\n')
-        trimmed.pop_back();
-    const std::size_t start = trimmed.rfind('\n');
-    return start == std::string::npos ? trimmed : trimmed.substr(start + 1);
 }
 
 json Summary(const std::string& output) {

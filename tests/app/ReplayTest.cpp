@@ -90,12 +90,7 @@ RunResult RunLine(std::vector<std::string> args, FrameInputSource* input = nullp
 }
 
 json LastLine(const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == '\n')
-        trimmed.pop_back();
-    const std::size_t start = trimmed.rfind('\n');
-    return json::parse(start == std::string::npos ? trimmed : trimmed.substr(start + 1), nullptr,
-                       false);
+    return json::parse(apptest::LastLine(text), nullptr, false);
 }
 
 // The player drags the pizza from its table to the chef: pressed on frame 3, moved over 12

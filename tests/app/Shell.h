@@ -25,4 +25,13 @@ inline ShellOutcome RunShell(const std::string& command) {
     return outcome;
 }
 
+// The last line of what a command printed (a run's summary), without its line end.
+inline std::string LastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n')
+        trimmed.pop_back();
+    const std::size_t start = trimmed.rfind('\n');
+    return start == std::string::npos ? trimmed : trimmed.substr(start + 1);
+}
+
 }  // namespace apptest

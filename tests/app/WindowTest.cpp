@@ -43,15 +43,8 @@
 namespace {
 
 using Outcome = apptest::ShellOutcome;
+using apptest::LastLine;
 using apptest::RunShell;
-
-std::string LastLine(const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == '\n')
-        trimmed.pop_back();
-    const std::size_t start = trimmed.rfind('\n');
-    return start == std::string::npos ? trimmed : trimmed.substr(start + 1);
-}
 
 bool HaveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
