@@ -5,6 +5,7 @@
 #include "autoplay/Autoplayer.h"
 #include "autoplay/LevelPuzzle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -54,5 +55,9 @@ std::string PageProbe::Describe(const Mapping& mapping) {
     std::string whyNot;
     if (const auto planned = Autoplayer::PlanDrag(LevelPuzzle::FromWorld(), whyNot))
         drag = {{"from", Point(mapping, planned->from)}, {"to", Point(mapping, planned->to)}};
-    return nlohmann::json{{"texts", texts}, {"buttons", buttons}, {"drag", drag}}.dump();
+    return nlohmann::json{{"texts", texts},
+                          {"buttons", buttons},
+                          {"drag", drag},
+                          {"stored", engine::Preferences::All()}}
+        .dump();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the page (and a test driving the page) can learn of the game's screen without
 // reading pixels: the texts shown and where, the buttons a player can press, and where a
-// finger would press and let go for the first drag of a winning plan of the level in play.
+// finger would press and let go for the first drag of a winning plan of the level in play,
+// and the values of the preferences store as the last commit left them.
 // Positions are in the page's CSS pixels, from the canvas's top left corner.
 #include <string>
 
@@ -18,6 +19,6 @@ class PageProbe {
     };
 
     // One JSON object: {"texts": [{"text", "x", "y"}...], "buttons": [{"label", "x", "y"}...],
-    // "drag": {"from": {"x", "y"}, "to": {"x", "y"}} or null}.
+    // "drag": {"from": {"x", "y"}, "to": {"x", "y"}} or null, "stored": {"KEY": value...}}.
     static std::string Describe(const Mapping& mapping);
 };

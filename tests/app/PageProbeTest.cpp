@@ -1,11 +1,13 @@
 // What the page learns of the screen: texts and pressable buttons where they show, in the
-// page's CSS pixels (from the canvas's top left), and no drag where no level is in play.
+// page's CSS pixels (from the canvas's top left), no drag where no level is in play, and the
+// store's values.
 #include "app/window/PageProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -46,6 +48,7 @@ TEST_F(PageProbeTest, TextsAndButtonsAreWhereThePageShowsThem) {
     Place("Continue", {0, -400}, true);
     engine::SceneObject& hidden = Place("Restart", {0, 400}, true);
     hidden.GetComponent<engine::Button>()->interactable = false;
+    engine::Preferences::SetInt("CurrentLevel", 3);
     Step();
 
     // Drawn 20 pixels in from the left of a drawable 1920 high, at 3 pixels a CSS pixel.
@@ -63,6 +66,7 @@ TEST_F(PageProbeTest, TextsAndButtonsAreWhereThePageShowsThem) {
     EXPECT_EQ(seen["buttons"][0]["label"], "Continue");
     EXPECT_FLOAT_EQ(seen["buttons"][0]["y"], (1920 - 560) / 3.0f);
     EXPECT_TRUE(seen["drag"].is_null()) << "no level in play, no drag";
+    EXPECT_EQ(seen["stored"], Json({{"CurrentLevel", 3}}));
 }
 
 }  // namespace

@@ -105,6 +105,8 @@ try {
   if (canvas.width !== phone.width * 3 || canvas.height !== phone.height * 3)
     fail("the canvas does not fill the screen at ratio 3: " + JSON.stringify(canvas));
   const levelBefore = levelShown(home);
+  const storedLevel = (view) => view.stored.CurrentLevel ?? 0;
+  const storedBefore = storedLevel(home);
   if (!levelBefore) fail("the home screen shows no level: " + JSON.stringify(home.texts));
 
   // Tap play, then drag the level's object where the plan puts it, with one finger. The
@@ -136,15 +138,20 @@ try {
   console.log("won the first level with a finger");
   if (screenshotAt) await page.screenshot({ path: screenshotAt });
 
-  // The progress is in IndexedDB once the store's copy is done; a reload keeps it.
+  // The level advances in the store a moment after the win screen shows, and the progress is
+  // in IndexedDB once the store's copy after that is done; a reload then keeps it.
+  await waitFor("the level's advance in the store", (view) => storedLevel(view) > storedBefore);
   await page.waitForFunction(() => window.moodgridStoreIdle && window.moodgridStoreIdle(),
                              { timeout: 10000 });
   await page.reload({ waitUntil: "load" });
-  const again = await waitFor("the home screen after the reload", homeShown, 90);
-  const levelAfter = levelShown(again);
+  // The home screen's texts show under the boot cover before the level label is set, so the
+  // test waits a while for the label of the level after the won one.
   const number = (text) => Number(text.replace(/\D+/g, ""));
-  if (!levelAfter || number(levelAfter) !== number(levelBefore) + 1)
-    fail(`after the win and a reload the home screen shows ${levelAfter}, not the level after ${levelBefore}`);
+  const nextShown = (view) =>
+    homeShown(view) && number(levelShown(view) ?? "") === number(levelBefore) + 1;
+  await waitFor("the home screen after the reload", homeShown, 90);
+  const again = await waitFor(`the level after ${levelBefore} on the home screen`, nextShown, 20);
+  const levelAfter = levelShown(again);
   console.log(`after the reload: ${levelAfter} (was ${levelBefore})`);
 } catch (error) {
   console.error("browser test failed: " + error.message);
