@@ -176,6 +176,7 @@ bool Patch(const std::string& text, const Span& span, const engine::Json& was,
             const auto member = std::find_if(span.members.begin(), span.members.end(),
                                              [&](const auto& each) { return each.first == key; });
             if (member != span.members.end()) {
+                if (!was.contains(key)) return false;  // the text reads otherwise than the document
                 if (!Patch(text, member->second, was.at(key), value, edits)) return false;
                 continue;
             }
@@ -185,8 +186,10 @@ bool Patch(const std::string& text, const Span& span, const engine::Json& was,
             const std::size_t lineStart = text.rfind('\n', lastKey);
             const bool ownLines =
                 text.find('\n', span.begin) < span.members.front().second.keyBegin;
+            const std::string indent = text.substr(lineStart + 1, lastKey - lineStart - 1);
             const std::string after =
-                ownLines ? ",\n" + text.substr(lineStart + 1, lastKey - lineStart - 1) : ", ";
+                ownLines && indent.find_first_not_of(" \t") == std::string::npos ? ",\n" + indent
+                                                                                 : ", ";
             const auto templateMember =
                 std::find_if(span.members.begin(), span.members.end(),
                              [](const auto& each) { return each.first == "template"; });
