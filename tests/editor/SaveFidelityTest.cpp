@@ -35,6 +35,57 @@ TEST_F(SaveFidelityTest, EveryGameSceneSavesUneditedToItsOwnText) {
     EXPECT_EQ(Errors(), 0u);
 }
 
+// The levels are saved as the editor's first frames leave them (each grid names its points
+// "Point N" and lists them): opening one and saving it changes nothing.
+TEST_F(SaveFidelityTest, EveryLevelWithAGridSavesToItsOwnTextAfterEditorFrames) {
+    int levels = 0;
+    for (const std::string& name : engine::BuildList::Names()) {
+        const std::string text = ReadText(Original(name));
+        if (text.find(R"("type": "Grid")") == std::string::npos) continue;
+        levels++;
+        ASSERT_TRUE(editor_.Open(name)) << name;
+        for (int frame = 0; frame < 3; ++frame)
+            editor_.Update();
+        const std::filesystem::path copy = folder_.path() / (name + " after frames.json");
+        ASSERT_EQ(editor_.Save(copy), "") << name;
+        EXPECT_EQ(ReadText(copy), text) << name;
+    }
+    EXPECT_GE(levels, 11);  // the ten levels and the fixture level at least
+    EXPECT_EQ(Errors(), 0u);
+}
+
+// A designer's one move of the pizza onto another point, after the editor's first frames,
+// changes the pizza's start point and nothing else.
+TEST_F(SaveFidelityTest, OneMoveAfterEditorFramesChangesOnlyTheMovedEntry) {
+    ASSERT_TRUE(editor_.Open("Level_1"));
+    for (int frame = 0; frame < 3; ++frame)
+        editor_.Update();
+    engine::SceneObject* pizza = editor_.Find("Pizza");
+    ASSERT_NE(pizza, nullptr);
+    ASSERT_TRUE(editor_.Move(*pizza, {0, 0, 0}));
+    LevelEditor::GridPoint* middle = editor_.PointNear({0, 0, 0}, pizza);
+    ASSERT_NE(middle, nullptr);
+    ASSERT_EQ(editor_.SnapToPoint(*pizza, *middle), "");
+    editor_.Update();
+    ASSERT_EQ(editor_.Save(), "");
+
+    // The pizza's entry (two lines in the file) is written anew on one line; every other
+    // line is the file's.
+    const std::vector<std::string> before = Lines(ReadText(Original("Level_1")));
+    const std::vector<std::string> after = Lines(ReadText(SceneFile("Level_1")));
+    std::size_t first = 0;
+    while (first < before.size() && before[first].find(R"("id": "pizza")") == std::string::npos)
+        first++;
+    ASSERT_LT(first + 1, before.size());
+    ASSERT_EQ(after.size(), before.size() - 1);
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (i != first) {
+            EXPECT_EQ(after[i], before[i < first ? i : i + 1]) << "line " << i + 1;
+        }
+    EXPECT_NE(after[first].find(R"("centerOnStart": "#a11")"), std::string::npos) << after[first];
+    EXPECT_NE(after[first].find(R"("onStartDrag")"), std::string::npos) << after[first];
+}
+
 // Leaving play resets the game's statics; what the file said of the edited objects (ids,
 // placements) must outlive that, or the save writes every placement out in full.
 TEST_F(SaveFidelityTest, ASaveAfterPlayAndStopIsStillTheFilesOwnText) {
@@ -103,11 +154,15 @@ TEST_F(SaveFidelityTest, KeysTypedAtTheirDefaultStayWhileTheyAreStillTheDefault)
     ASSERT_TRUE(editor_.Move(*corner, {-2.5f, 0, -2}));
     ASSERT_EQ(editor_.Save(), "");
     const std::string saved = ReadText(SceneFile("Level_1"));
-    EXPECT_NE(saved.find(R"({"template": "Grid/Point", "id": "a11", "position": [0, 0, 0]})"),
-              std::string::npos)
+    EXPECT_NE(
+        saved.find(
+            R"({"template": "Grid/Point", "name": "Point 4", "id": "a11", "position": [0, 0, 0]})"),
+        std::string::npos)
         << saved;
-    EXPECT_NE(saved.find(R"({"template": "Grid/Point", "id": "a20", "position": [-2.5, 0, -2]})"),
-              std::string::npos)
+    EXPECT_NE(
+        saved.find(
+            R"({"template": "Grid/Point", "name": "Point 6", "id": "a20", "position": [-2.5, 0, -2]})"),
+        std::string::npos)
         << saved;
     EXPECT_NE(saved.find(R"("floorMask": [10])"), std::string::npos) << saved;
 }

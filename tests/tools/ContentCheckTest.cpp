@@ -122,8 +122,9 @@ TEST_F(ContentCheckTest, EachLayoutOfTheRandomLevelIsFramed) {
 
 TEST_F(ContentCheckTest, PlantedFaultsAreEachNamedWithTheirFile) {
     CopyAssets();
-    fs::remove(copy_ / "Resources/Level_2.json");               // rooms gone
-    Replace("Scenes/Level_1.json", "\"#a12\"", "\"#a11\"");     // pizza by the chef
+    fs::remove(copy_ / "Resources/Level_2.json");  // rooms gone
+    Replace("Scenes/Level_1.json", "\"centerOnStart\": \"#a12\"",
+            "\"centerOnStart\": \"#a11\"");                     // pizza by the chef
     Replace("Scenes/Boot.json", "\"Level_3\"", "\"Level_1\"");  // one drag, third
     Replace("Scenes/Level_4.json", "\"centerOnStart\": \"#", "\"centerOnStart\": \"#gone");
     Replace("Scenes/Level_5.json", "\"gridId\": \"level\"", "\"gridId\": \"other\"");

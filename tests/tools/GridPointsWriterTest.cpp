@@ -42,6 +42,12 @@ TEST_F(GridPointsWriterTest, WritesTheGatheredPointsInHierarchyOrderNamingThemBy
     EXPECT_EQ(grid["children"][1]["id"], "g_0");
     EXPECT_EQ(grid["children"][4]["children"][0]["id"], "g_1");
     EXPECT_FALSE(grid["children"][3].contains("id"));  // the inactive point is not listed
+    // Named as the grid's gathering names them: counting every active point, of any grid.
+    EXPECT_EQ(grid["children"][0]["name"], "Point 0");
+    EXPECT_EQ(grid["children"][1]["name"], "Point 1");
+    EXPECT_EQ(grid["children"][2]["name"], "Other");
+    EXPECT_EQ(grid["children"][3]["name"], "Off");
+    EXPECT_EQ(grid["children"][4]["children"][0]["name"], "Point 3");
 
     // Written again, nothing changes; a list that names too few points differs.
     const std::string written = result.document.dump();
@@ -53,6 +59,65 @@ TEST_F(GridPointsWriterTest, WritesTheGatheredPointsInHierarchyOrderNamingThemBy
         GridPointsWriter::Write(engine::JsonDocument::Parse(shorter.dump(), "G.json"));
     ASSERT_EQ(stale.differing.size(), 1u);
     EXPECT_NE(stale.differing[0].find("'g'"), std::string::npos);
+}
+
+// A level laid out one entry a line, with a leading comment: the names and the list are
+// written into its text and every other character stays as typed.
+TEST_F(GridPointsWriterTest, RewriteWritesNamesAndListIntoTheTextKeepingItsLayout) {
+    const std::string level = R"(// A level: its comment stays.
+{
+ "objects": [
+  {"name": "Floor", "position": [0, 0, 0.0]},
+  {"name": "Grid", "components": [{"type": "Grid", "gridId": "level"}], "children": [
+   {"template": "Grid/Point", "id": "a0", "position": [-2, 0, 2]},
+   {"template": "Grid/Point", "name": "Corner", "id": "a1", "position": [2, 0, 2.0]},
+   {"position": [0, 0, 0], "components": [{"type": "GridPoint", "gridId": "level"}]}
+  ]},
+  {"name": "Pretty grid",
+   "components": [
+    {
+     "type": "Grid",
+     "gridId": "h"
+    }
+   ],
+   "children": [{"template": "Grid/Point", "id": "b0", "set": {"GridPoint": {"gridId": "h"}}}]}
+ ]
+}
+)";
+    const std::string expected = R"(// A level: its comment stays.
+{
+ "objects": [
+  {"name": "Floor", "position": [0, 0, 0.0]},
+  {"name": "Grid", "components": [{"type": "Grid", "gridId": "level", "gridPoints": ["#a0", "#a1", "#level_0"]}], "children": [
+   {"template": "Grid/Point", "name": "Point 0", "id": "a0", "position": [-2, 0, 2]},
+   {"template": "Grid/Point", "name": "Point 1", "id": "a1", "position": [2, 0, 2.0]},
+   {"id": "level_0", "name": "Point 2", "position": [0, 0, 0], "components": [{"type": "GridPoint", "gridId": "level"}]}
+  ]},
+  {"name": "Pretty grid",
+   "components": [
+    {
+     "type": "Grid",
+     "gridId": "h",
+     "gridPoints": ["#b0"]
+    }
+   ],
+   "children": [{"template": "Grid/Point", "name": "Point 0", "id": "b0", "set": {"GridPoint": {"gridId": "h"}}}]}
+ ]
+}
+)";
+    std::vector<std::string> errors;
+    const auto written = GridPointsWriter::Rewrite(level, "L.json", errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(*written, expected);
+    // Once written, the file is left as it is.
+    const auto again = GridPointsWriter::Rewrite(*written, "L.json", errors);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, *written);
+    // A file that does not parse is refused with where it breaks.
+    EXPECT_FALSE(GridPointsWriter::Rewrite("{\"objects\": [", "Broken.json", errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("line 1"), std::string::npos);
 }
 
 }  // namespace
