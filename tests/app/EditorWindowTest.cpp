@@ -131,22 +131,6 @@ class EditorWindowTest : public testkit::SceneTest {
     apptest::TempFolder folder_;
 };
 
-// The saved file as the original, once the grid's own bookkeeping is taken out: the grid
-// names its points "Point N" and lists them when it gathers them on the first edit frame.
-json WithoutGridBookkeeping(json scene) {
-    const std::regex pointName("Point [0-9]+");
-    for (json& entry : scene["objects"]) {
-        if (entry.value("name", "") != "Grid") continue;
-        for (json& component : entry["components"])
-            if (component.value("type", "") == "Grid") component.erase("gridPoints");
-        for (json& point : entry["children"])
-            if (point.contains("name") &&
-                std::regex_match(point["name"].get<std::string>(), pointName))
-                point.erase("name");
-    }
-    return scene;
-}
-
 // Moves every world position in an object's dump (its children's too) by `offset`.
 void ShiftPositions(json& object, glm::vec3 offset) {
     if (object.contains("position"))
@@ -191,7 +175,7 @@ TEST_F(EditorWindowTest, APersonDragsThePizzaOntoAnotherPointUndoesRedoesSavesPl
     const std::string saved = ReadFile(levelFile());
     const std::string comment = original.substr(0, original.find("\n{") + 1);
     EXPECT_EQ(saved.substr(0, comment.size()), comment);
-    json edited = WithoutGridBookkeeping(ParseWithComments(saved));
+    json edited = ParseWithComments(saved);
     json before = ParseWithComments(original);
     ASSERT_FALSE(edited.is_discarded()) << saved;
     EXPECT_EQ(PizzaStart(edited), "#a01");
